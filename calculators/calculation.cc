@@ -1,0 +1,95 @@
+// The shared calculation sequence.
+#include "calculators/calculation.h"
+
+#include <string>
+
+#include "calculators/shared_texts.h"
+#include "console/cp866.h"
+
+namespace zim {
+
+namespace {
+
+constexpr int kDivisionByZero = 200;
+constexpr int kFloatingPointOverflow = 205;
+
+const Extended& Micro() {
+  static const Extended value = *ParseNumberWord("0.000001");
+  return value;
+}
+
+// Every field is written through the stored format's rounding; a value of
+// 2^127 or more stops the program.
+StoredReal Assign(Console& console, const Extended& x) {
+  auto stored = StoredReal::Round(x);
+  if (!stored) console.RunTimeErrorStop(kFloatingPointOverflow);
+  return *stored;
+}
+
+Extended Quotient(Console& console, const Extended& dividend, const Extended& divisor) {
+  if (divisor.IsZero()) console.RunTimeErrorStop(kDivisionByZero);
+  return Divide(dividend, divisor);
+}
+
+void Line(Console& console, std::string_view utf8) {
+  console.WriteLine(ToCp866(utf8));
+}
+
+}  // namespace
+
+void RunCalculation(Console& console, const CircuitSheet& sheet, CircuitValues& values) {
+  auto at = [&](uint16_t step) { console.SetErrorAddress({sheet.number, step}); };
+  const Extended one = ExtendedFromInt(1);
+
+  console.SetTextColor(11);
+  console.ClearScreen();
+  Line(console, "");
+  Line(console, sheet.header);
+  for (std::string_view line : sheet.schematic) Line(console, line);
+  Line(console, "");
+
+  at(kStepReadR1);
+  console.WriteText(EnterValuePrompt);
+  console.WriteText(ToCp866(sheet.r1Label));
+  values.R1 = Assign(console, console.ReadNumberLine());
+
+  at(kStepReadC1);
+  console.WriteText(EnterValuePrompt);
+  console.WriteText(ToCp866(sheet.c1Label));
+  values.C1 = Assign(console, console.ReadNumberLine());
+
+  at(kStepFarads);
+  values.C = Assign(console, Multiply(values.C1.value(), Micro()));
+
+  const Extended product = Multiply(values.R1.value(), values.C.value());
+  switch (sheet.formula) {
+    case Formula::FrequencyFirst:
+      at(kStepFirstResult);
+      values.F = Assign(console, Quotient(console, sheet.k, product));
+      at(kStepSecondResult);
+      values.T = Assign(console, Quotient(console, one, values.F.value()));
+      break;
+    case Formula::PeriodFirst:
+      at(kStepFirstResult);
+      values.T = Assign(console, Multiply(Multiply(product, ExtendedFromInt(2)), sheet.k));
+      at(kStepSecondResult);
+      values.F = Assign(console, Quotient(console, one, values.T.value()));
+      break;
+  }
+
+  console.WriteText(FrequencyLabel);
+  console.WriteNumber(values.F.value(), 6, 2);
+  Line(console, "Hz");
+  console.WriteText(PeriodLabel);
+  console.WriteNumber(values.T.value(), 2, 4);
+  Line(console, "секунд");
+  Line(console, "");
+
+  console.SetTextColor(10);
+  Line(console, std::string(sheet.returnIndent, ' ') + "Если хотите вернутья в меню, нажмите Y.");
+  console.SetTextColor(12);
+  Line(console, "");
+  Line(console, std::string(sheet.exitIndent, ' ') + "Если хотите покинуть программу, нажмите любую другую клавишу...");
+}
+
+}  // namespace zim

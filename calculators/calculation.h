@@ -1,0 +1,59 @@
+// The calculation sequence that every calculator runs: clear the screen,
+// draw the sheet, read R1 and C1, compute C, F and T, write the result lines
+// and the two closing lines. A sheet holds what differs between circuits.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "calculators/stored_real.h"
+#include "console/console.h"
+#include "console/extended.h"
+
+namespace zim {
+
+// Which value comes from R1 * C, and which is its reciprocal.
+enum class Formula {
+  FrequencyFirst,  // F = k / (R1 * C), then T = 1 / F
+  PeriodFirst,     // T = R1 * C * 2 * k, then F = 1 / T
+};
+
+// One calculator. Texts are UTF-8 as they appear on the screen; they are
+// written as CP866 bytes.
+struct CircuitSheet {
+  uint16_t number;  // names the sheet in a run-time error report
+  std::string_view header;
+  std::vector<std::string_view> schematic;  // from the spacer line to the last drawing line
+  std::string_view r1Label;
+  std::string_view c1Label;
+  Formula formula;
+  Extended k;
+  int returnIndent;
+  int exitIndent;
+};
+
+// The five numbers of a calculation, each in the stored format.
+struct CircuitValues {
+  StoredReal R1;  // ohms, as typed
+  StoredReal C1;  // microfarads, as typed
+  StoredReal C;   // farads
+  StoredReal F;   // hertz
+  StoredReal T;   // seconds
+};
+
+// The steps of the calculation, as named in a run-time error report's offset.
+enum CalculationStep : uint16_t {
+  kStepReadR1 = 8,
+  kStepReadC1 = 9,
+  kStepFarads = 10,
+  kStepFirstResult = 11,   // F for FrequencyFirst, T for PeriodFirst
+  kStepSecondResult = 12,  // the reciprocal
+};
+
+// Runs the sequence on `sheet`, writing `values`. Returns with the closing
+// lines on the screen, colour 12 in force and no key read; or ends the
+// program through a run-time error stop (106, 200, 205).
+void RunCalculation(Console& console, const CircuitSheet& sheet, CircuitValues& values);
+
+}  // namespace zim

@@ -1,0 +1,200 @@
+// The five circuit sheets as data: header, schematic, prompt labels, formula,
+// constant and the indents of the closing lines. The drawings stand here as
+// they appear on the screen; "►" is the byte 0x10, "▲" 0x1E, "▼" 0x1F and
+// "¤" 0xFD.
+#include "calculators/sheets.h"
+
+#include <string_view>
+#include <vector>
+
+namespace zim {
+
+namespace {
+
+Extended Constant(std::string_view decimal) {
+  return *ParseNumberWord(decimal);
+}
+
+// ---- Logic gates: two-input NAND, two-input NOR, inverters -----------------
+
+const std::vector<std::string_view> kNandSchematic = {
+    " ",
+    "                           C1                     ",
+    "                   ┌───────┤├───────┐       Помощь,  если что...  ",
+    "                   │                │        1mkF=0.000001 F; ",
+    "                   │ ┌────┐   ┌────┐│        1nF=0.000000001 F;",
+    "                   ├─┤&   │ ┌─┤&   ││        1pF=0.000000000001 F. ",
+    "                   │ │    ¤─┤ │    ¤┴──►     1MOm=1000000 Om;",
+    "                   ├─┤    │ ├─┤    │         1kOm=1000 Om.",
+    "                   │ └────┘ │ └────┘                     ",
+    "                   │ ┌────┐ │                          ",
+    "                   └─┤ R1 ├─┘                           ",
+    "                     └────┘                               ",
+};
+
+const std::vector<std::string_view> kNorSchematic = {
+    " ",
+    "                           C1                     ",
+    "                   ┌───────┤├───────┐       Помощь,  если что...  ",
+    "                   │                │        1mkF=0.000001 F; ",
+    "                   │ ┌────┐   ┌────┐│        1nF=0.000000001 F;",
+    "                   ├─┤1   │ ┌─┤1   ││        1pF=0.000000000001 F. ",
+    "                   │ │    ¤─┤ │    ¤┴──►     1MOm=1000000 Om;",
+    "                   ├─┤    │ ├─┤    │         1kOm=1000 Om.",
+    "                   │ └────┘ │ └────┘                     ",
+    "                   │ ┌────┐ │                          ",
+    "                   └─┤ R1 ├─┘                           ",
+    "                     └────┘                               ",
+};
+
+const std::vector<std::string_view> kInverterSchematic = {
+    " ",
+    "                           C1                     ",
+    "                   ┌───────┤├───────┐       Помощь,  если что...  ",
+    "                   │                │        1mkF=0.000001 F; ",
+    "                   │ ┌────┐   ┌────┐│        1nF=0.000000001 F;",
+    "                   ├─┤   1│ ┌─┤   1││        1pF=0.000000000001 F. ",
+    "                   │ │    ¤─┤ │    ¤┴──►     1MOm=1000000 Om;",
+    "                   │ └────┘ │ └────┘         1kOm=1000 Om     ",
+    "                   │ ┌────┐ │                          ",
+    "                   └─┤ R1 ├─┘                           ",
+    "                     └────┘                               ",
+};
+
+// ---- The NE555 timer --------------------------------------------------------
+
+const std::vector<std::string_view> kNe555Schematic = {
+    "",
+    "                    ▲           ",
+    "                    │+U                ",
+    "           ┌────────────────┐        ",
+    "           │        │ ┌───┐ │        ",
+    "           │     ┌──┼─┤1k ├─┤        ",
+    "          ┌┴┐   4│ 8│ └───┘ │        ",
+    "        R1│ │   ┌┴──┴─┐     │        ",
+    "          │ │   │     │3    │Out        ",
+    "          └┬┘  2│     ├─────┴─►      ",
+    "           ├────┤NE555│5             ",
+    "           ├────┤     ├───┤├─┐       ",
+    "           │   6│     │ 0.01 │       ",
+    "        C1 │    └──┬──┘      │       ",
+    "      ┌──┤├┘      1│         │       ",
+    "     ═╧═          ═╧═       ═╧═      ",
+};
+
+// ---- The symmetric multivibrator ---------------------------------------------
+
+const std::vector<std::string_view> kMultivibratorSchematic = {
+    "",
+    "                                             U+  ",
+    "                            ┌───┬─────┬───┬───►  ",
+    "                           ┌┴┐ ┌┴┐   ┌┴┐ ┌┴┐     ",
+    "                           │ │ │ │   │ │ │ │    Помощь, если что... ",
+    "                           │ │ │ │   │ │ │ │     1mkF=0.000001 F; ",
+    "                           └┬┘ └┬┘   └┬┘ └┬┘     1nF=0.000000001 F; ",
+    "                            ├────┤├───┤   │      1pF=0.000000000001 F;",
+    "                            │   │     │   │      1MOm=1000000 Om;",
+    "                            │   ├───┤├────┤      1kOm=1000 Om.",
+    "                            │   │     │   │      ",
+    "                            │_  │     │  _│      ",
+    "                              \\┤│     │├/        ",
+    "                               ├┘     └┤         ",
+    "                             _▼┤       ├▼_       ",
+    "                            │             │      ",
+    "                           ═╧═           ═╧═     ",
+};
+
+}  // namespace
+
+const CircuitSheet& NandSheet() {
+  static const CircuitSheet sheet{
+      .number = 1,
+      .header = "            Вы выбрали генератор на лог. элементе 2И-НЕ",
+      .schematic = kNandSchematic,
+      .r1Label = "R1(в Омах)= ",
+      .c1Label = "C1(в микроФарадах)= ",
+      .formula = Formula::FrequencyFirst,
+      .k = Constant("0.52"),
+      .returnIndent = 6,
+      .exitIndent = 6,
+  };
+  return sheet;
+}
+
+const CircuitSheet& NorSheet() {
+  static const CircuitSheet sheet{
+      .number = 2,
+      .header = "            Вы выбрали генератор на лог. элементе 2ИЛИ-НЕ",
+      .schematic = kNorSchematic,
+      .r1Label = "R1(в Омах)= ",
+      .c1Label = "C1(в микроФарадах)= ",
+      .formula = Formula::FrequencyFirst,
+      .k = Constant("0.44"),
+      .returnIndent = 6,
+      .exitIndent = 6,
+  };
+  return sheet;
+}
+
+const CircuitSheet& InverterSheet() {
+  static const CircuitSheet sheet{
+      .number = 3,
+      .header = "            Вы выбрали генератор на лог. элементе НЕ",
+      .schematic = kInverterSchematic,
+      .r1Label = "R1(в Омах-Om)= ",
+      .c1Label = "C1(в микроФарадах-mkF)= ",
+      .formula = Formula::FrequencyFirst,
+      .k = Constant("0.48"),
+      .returnIndent = 1,
+      .exitIndent = 8,
+  };
+  return sheet;
+}
+
+const CircuitSheet& Ne555Sheet() {
+  static const CircuitSheet sheet{
+      .number = 4,
+      .header = "                   Генетатор на 555 таймере:",
+      .schematic = kNe555Schematic,
+      .r1Label = "R1(в Омах)= ",
+      .c1Label = "C1(в микроФарадах)= ",
+      .formula = Formula::FrequencyFirst,
+      .k = Constant("0.722"),
+      .returnIndent = 6,
+      .exitIndent = 6,
+  };
+  return sheet;
+}
+
+const CircuitSheet& MultivibratorSheet() {
+  static const CircuitSheet sheet{
+      .number = 5,
+      .header = "                   Рассчет симметричного мультивибратора.",
+      .schematic = kMultivibratorSchematic,
+      .r1Label = "R1(в Омах-Om)= ",
+      .c1Label = "C1(в микроФарадах-mkF)= ",
+      .formula = Formula::PeriodFirst,
+      .k = Constant("0.693"),
+      .returnIndent = 15,
+      .exitIndent = 15,
+  };
+  return sheet;
+}
+
+void RunNandCalculator(Console& console, CircuitValues& values) {
+  RunCalculation(console, NandSheet(), values);
+}
+void RunNorCalculator(Console& console, CircuitValues& values) {
+  RunCalculation(console, NorSheet(), values);
+}
+void RunInverterCalculator(Console& console, CircuitValues& values) {
+  RunCalculation(console, InverterSheet(), values);
+}
+void RunNe555Calculator(Console& console, CircuitValues& values) {
+  RunCalculation(console, Ne555Sheet(), values);
+}
+void RunMultivibratorCalculator(Console& console, CircuitValues& values) {
+  RunCalculation(console, MultivibratorSheet(), values);
+}
+
+}  // namespace zim

@@ -1,0 +1,40 @@
+// The shell's screens. Each is a fixed sequence of console calls whose lines
+// read like the screen itself.
+#pragma once
+
+#include <string_view>
+
+#include "calculators/calculation.h"
+#include "console/console.h"
+
+namespace zim {
+
+// Writes a UTF-8 screen text as a CP866 line.
+void WriteScreenLine(Console& console, std::string_view utf8);
+
+// The framed title box between two press-any-key lines. Leaves the cursor at
+// column 1 of row 21, colour 12 in force.
+void ShowTitleScreen(Console& console);
+
+// The six rules and the T/Enter prompt. Leaves the cursor at column 1 of
+// row 20, colour 11 in force.
+void ShowInstructionScreen(Console& console);
+
+// The table of decimal multipliers; its heading lines come in the colour in
+// force. Leaves the cursor at column 1 of row 22, colour 13 in force.
+void ShowMultiplierTable(Console& console);
+
+// The main menu. Leaves the cursor at column 1 of row 19, colour 12 in force.
+void ShowMainMenu(Console& console);
+
+// An empty line and `text` (UTF-8) in light red, below whatever is shown.
+void ReportWrongKey(Console& console, std::string_view text);
+
+inline constexpr std::string_view WrongKeyText = "              Не так нажаль!!!";
+inline constexpr std::string_view WrongCircuitKeyText = "                        Не так нажаль!!! Яж тебя просил!!!";
+
+// The picture of the three gate circuits; reads the circuit key until it is
+// a, b or c, runs that calculator and returns when it has returned.
+void RunCircuitSelection(Console& console, CircuitValues& values, uint8_t& circuit_key);
+
+}  // namespace zim
