@@ -1,0 +1,67 @@
+// A console device for tests: keys come from a script, the screen is kept
+// for inspection, and the end of the script is the end of input.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/device.h"
+#include "console/screen.h"
+
+namespace zim::testing {
+
+// A script entry that presses the break key instead of a key.
+constexpr int kScriptBreak = -100;
+
+class ScriptedDevice : public ConsoleDevice {
+ public:
+  ScriptedDevice() = default;
+  explicit ScriptedDevice(std::vector<int> codes) : codes_(codes.begin(), codes.end()) {}
+
+  // Appends key codes; `text` is UTF-8 and typed as CP866 codes.
+  void Type(std::string_view utf8);
+  void Press(int code) { codes_.push_back(code); }
+
+  void Present(const Screen& screen) override {
+    last_ = screen;
+    ++presents_;
+  }
+  int ReadCode() override;
+  std::optional<StopRequest> PendingStop() override;
+  void DropPendingKeys() override {
+    dropped_ += codes_.size();
+    codes_.clear();
+  }
+
+  const Screen& presented() const { return last_; }
+  int presents() const { return presents_; }
+  std::size_t reads() const { return reads_; }
+  std::size_t dropped() const { return dropped_; }
+  std::size_t remaining() const { return codes_.size(); }
+
+ private:
+  std::deque<int> codes_;
+  std::optional<StopRequest> stop_;
+  Screen last_;
+  int presents_ = 0;
+  std::size_t reads_ = 0;
+  std::size_t dropped_ = 0;
+};
+
+// Row `row` of the screen as UTF-8, trailing blanks trimmed.
+std::string RowText(const Screen& screen, int row);
+
+// The text colour of the row's non-blank cells, or -1 when the row is blank,
+// or -2 when they differ.
+int RowColor(const Screen& screen, int row);
+
+// Every cell's background is `color`.
+bool AllBackground(const Screen& screen, int color);
+
+// The CP866 codes of a UTF-8 text.
+std::vector<int> Codes(std::string_view utf8);
+
+}  // namespace zim::testing
