@@ -1,0 +1,482 @@
+// The key decoder's state machine: one state per kind of unfinished input
+// (escape, CSI, SS3, UTF-8), and the tables that turn a finished sequence
+// into PC scan codes.
+#include "console/key_decoder.h"
+
+#include <array>
+#include <optional>
+
+#include "console/cp866.h"
+
+namespace zim {
+namespace {
+
+constexpr uint8_t kEsc = 0x1B;
+constexpr std::size_t kMaxParameters = 16;
+
+// ---------------------------------------------------------------------------
+// Keys without a character code and their scan codes
+// ---------------------------------------------------------------------------
+
+// clang-format off
+enum Key {
+  kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete,
+  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
+  kKeyCount
+};
+// clang-format on
+
+// Modifier bits, as in xterm's parameter (which is 1 + these bits).
+constexpr int kShift = 1;
+constexpr int kAlt = 2;
+constexpr int kCtrl = 4;
+constexpr int kMeta = 8;  // counted as Alt
+
+struct ScanCodes {
+  uint8_t plain, shift, ctrl, alt;
+};
+
+// The PC keyboard's codes; Shift with a cursor key gives the plain code.
+constexpr std::array<ScanCodes, kKeyCount> kScanCodes = {{
+    {0x48, 0x48, 0x8D, 0x98},  // Up
+    {0x50, 0x50, 0x91, 0xA0},  // Down
+    {0x4B, 0x4B, 0x73, 0x9B},  // Left
+    {0x4D, 0x4D, 0x74, 0x9D},  // Right
+    {0x47, 0x47, 0x77, 0x97},  // Home
+    {0x4F, 0x4F, 0x75, 0x9F},  // End
+    {0x49, 0x49, 0x84, 0x99},  // PgUp
+    {0x51, 0x51, 0x76, 0xA1},  // PgDn
+    {0x52, 0x52, 0x92, 0xA2},  // Insert
+    {0x53, 0x53, 0x93, 0xA3},  // Delete
+    {0x3B, 0x54, 0x5E, 0x68},  // F1
+    {0x3C, 0x55, 0x5F, 0x69},  // F2
+    {0x3D, 0x56, 0x60, 0x6A},  // F3
+    {0x3E, 0x57, 0x61, 0x6B},  // F4
+    {0x3F, 0x58, 0x62, 0x6C},  // F5
+    {0x40, 0x59, 0x63, 0x6D},  // F6
+    {0x41, 0x5A, 0x64, 0x6E},  // F7
+    {0x42, 0x5B, 0x65, 0x6F},  // F8
+    {0x43, 0x5C, 0x66, 0x70},  // F9
+    {0x44, 0x5D, 0x67, 0x71},  // F10
+    {0x85, 0x87, 0x89, 0x8B},  // F11
+    {0x86, 0x88, 0x8A, 0x8C},  // F12
+}};
+
+constexpr int kShiftTabScanCode = 0x0F;
+constexpr int kCtrlSpaceScanCode = 0x03;
+
+// The key of "CSI n ~" (VT220 numbering). The VT220's F13-F20 are Shift-F3
+// to Shift-F10, as terminals send them (Shift-F1 and Shift-F2 come as F11
+// and F12 there).
+struct TildeKey {
+  int key;  // -1: the number names no key
+  bool shifted;
+};
+constexpr TildeKey kNone = {-1, false};
+// clang-format off
+constexpr std::array<TildeKey, 35> kTildeKeys = {{
+    kNone,          {kHome, false}, {kInsert, false}, {kDelete, false}, {kEnd, false},  // 0-4
+    {kPageUp, false}, {kPageDown, false}, {kHome, false}, {kEnd, false}, kNone,       // 5-9
+    kNone,          {kF1, false},   {kF2, false},     {kF3, false},     {kF4, false},   // 10-14
+    {kF5, false},   kNone,          {kF6, false},     {kF7, false},     {kF8, false},   // 15-19
+    {kF9, false},   {kF10, false},  kNone,            {kF11, false},    {kF12, false},  // 20-24
+    {kF3, true},    {kF4, true},    kNone,            {kF5, true},      {kF6, true},    // 25-29
+    kNone,          {kF7, true},    {kF8, true},      {kF9, true},      {kF10, true},   // 30-34
+}};
+// clang-format on
+
+// The key of a final letter in "CSI [1;m] X" and "SS3 X"; -1 for none.
+int KeyOfFinalLetter(uint8_t final_byte) {
+  switch (final_byte) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+      return kF1;
+    case 'Q':
+      return kF2;
+    case 'R':
+      return kF3;
+    case 'S':
+      return kF4;
+    default:
+      return -1;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Alt with a key of the main block
+// ---------------------------------------------------------------------------
+
+// The Alt scan code of the key that types ASCII `c` (either case, shifted or
+// not), or 0 for a key without one.
+int AltScanCode(uint8_t c) {
+  struct Row {
+    const char* plain;
+    const char* shifted;
+    int first;
+  };
+  static constexpr Row kRows[] = {
+      {"1234567890-=", "!@#$%^&*()_+", 0x78},
+      {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
+      {"asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E},
+      {"\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B},
+  };
+  for (const Row& row : kRows) {
+    for (int i = 0; row.plain[i] != '\0'; ++i) {
+      if (c == static_cast<uint8_t>(row.plain[i]) || c == static_cast<uint8_t>(row.shifted[i])) {
+        return row.first + i;
+      }
+    }
+  }
+  switch (c) {
+    case 0x7F:
+    case 0x08:
+      return 0x0E;  // Backspace
+    case 0x0D:
+      return 0x1C;  // Enter
+    case 0x09:
+      return 0xA5;  // Tab
+    default:
+      return 0;
+  }
+}
+
+// The ASCII key under Cyrillic letter `ch` in the Russian layout, or 0.
+uint8_t LatinKeyOfCyrillic(char32_t ch) {
+  // а б в г д е ж з и й к л м н о п р с т у ф х ц ч ш щ ъ ы ь э ю я
+  static constexpr char kKeys[] = "f,dult;pbqrkvyjghcnea[wxio]sm'.z";
+  if (ch >= U'\u0430' && ch <= U'\u044F') return static_cast<uint8_t>(kKeys[ch - U'\u0430']);
+  if (ch >= U'\u0410' && ch <= U'\u042F') return static_cast<uint8_t>(kKeys[ch - U'\u0410']);
+  if (ch == U'\u0401' || ch == U'\u0451') return '`';  // Ё
+  return 0;
+}
+
+// Parses "n;n;..." (empty fields are 0); nothing if another byte stands in it.
+std::optional<std::vector<int>> ParseParameters(const std::string& text) {
+  std::vector<int> values;
+  if (text.empty()) return values;
+  values.push_back(0);
+  for (const char c : text) {
+    if (c == ';') {
+      values.push_back(0);
+    } else if (c >= '0' && c <= '9') {
+      if (values.back() < 10000) values.back() = values.back() * 10 + (c - '0');
+    } else {
+      return std::nullopt;
+    }
+  }
+  return values;
+}
+
+// xterm's modifier parameter m (1 + bits) as our bits.
+int ModifierBits(int m) {
+  return m >= 2 && m <= 16 ? m - 1 : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Feeding
+// ---------------------------------------------------------------------------
+
+void KeyDecoder::Reset() {
+  Abandon();
+}
+
+void KeyDecoder::Abandon() {
+  state_ = State::kGround;
+  alt_ = false;
+  pending_.clear();
+  overlong_ = false;
+  utf8_needed_ = 0;
+}
+
+void KeyDecoder::Feed(uint8_t byte, std::vector<int>& out) {
+  switch (state_) {
+    case State::kGround:
+      FeedGround(byte, out);
+      return;
+    case State::kEscape:
+      FeedEscape(byte, out);
+      return;
+    case State::kUtf8:
+      FeedUtf8(byte, out);
+      return;
+    case State::kCsi:
+    case State::kSs3:
+      if (byte == '[' && state_ == State::kCsi && pending_.empty() && !overlong_) {
+        state_ = State::kLinuxFKey;
+      } else if (byte >= 0x20 && byte <= 0x3F && byte != '$') {
+        // Parameter and intermediate bytes. ('$' ends rxvt's Shift forms.)
+        if (pending_.size() < kMaxParameters) {
+          pending_ += static_cast<char>(byte);
+        } else {
+          overlong_ = true;
+        }
+      } else if ((byte >= 0x40 && byte <= 0x7E) || byte == '$') {
+        if (state_ == State::kCsi) {
+          FinishCsi(byte, out);
+        } else {
+          FinishSs3(byte, out);
+        }
+      } else if (state_ == State::kSs3 && pending_.empty() && !alt_) {
+        // "ESC O" and then something that no sequence holds: that was Alt-O.
+        Abandon();
+        EmitAltKey('O', out);
+        Feed(byte, out);
+      } else {
+        // A byte that no sequence holds ends it unfinished; the byte itself
+        // is a key of its own.
+        Abandon();
+        Feed(byte, out);
+      }
+      return;
+    case State::kLinuxFKey: {
+      const bool alt = alt_;
+      Abandon();
+      if (byte >= 'A' && byte <= 'E') {
+        EmitKey(kF1 + (byte - 'A'), alt ? kAlt : 0, out);
+      } else if (byte < 0x20 || byte > 0x7E) {
+        Feed(byte, out);  // not part of any sequence: a key of its own
+      }
+      // Other bytes end an unknown sequence, which is dropped.
+      return;
+    }
+  }
+}
+
+void KeyDecoder::FeedGround(uint8_t byte, std::vector<int>& out) {
+  if (quit_char_ >= 0 && byte == quit_char_) {
+    out.push_back(kBreakCode);
+  } else if (byte == kEsc) {
+    state_ = State::kEscape;
+    alt_ = false;
+  } else if (byte == 0x7F || byte == 0x08) {
+    out.push_back(8);
+  } else if (byte == 0x00) {
+    out.push_back(0);
+    out.push_back(kCtrlSpaceScanCode);
+  } else if (byte < 0x80) {
+    out.push_back(byte);
+  } else if (byte >= 0xC2 && byte <= 0xF4) {
+    StartUtf8(byte);
+  }
+  // Any other byte cannot start a UTF-8 character and is dropped.
+}
+
+void KeyDecoder::FeedEscape(uint8_t byte, std::vector<int>& out) {
+  if (byte == '[') {
+    state_ = State::kCsi;
+    pending_.clear();
+    return;
+  }
+  if (byte == 'O') {
+    state_ = State::kSs3;
+    pending_.clear();
+    return;
+  }
+  if (alt_) {
+    // ESC ESC and then no sequence: the first escape was the Esc key.
+    out.push_back(27);
+    alt_ = false;
+    FeedEscape(byte, out);
+    return;
+  }
+  if (byte == kEsc) {
+    alt_ = true;
+    return;
+  }
+  if (byte >= 0xC2 && byte <= 0xF4) {
+    StartUtf8(byte);
+    alt_ = true;
+    return;
+  }
+  state_ = State::kGround;
+  if (byte >= 0x80) {
+    out.push_back(27);  // the escape stands; the stray byte is dropped
+  } else if (quit_char_ >= 0 && byte == quit_char_) {
+    out.push_back(27);
+    out.push_back(kBreakCode);
+  } else {
+    EmitAltKey(byte, out);
+  }
+}
+
+void KeyDecoder::StartUtf8(uint8_t lead) {
+  state_ = State::kUtf8;
+  utf8_low_ = 0x80;
+  utf8_high_ = 0xBF;
+  if (lead <= 0xDF) {
+    utf8_needed_ = 1;
+    utf8_char_ = lead & 0x1F;
+  } else if (lead <= 0xEF) {
+    utf8_needed_ = 2;
+    utf8_char_ = lead & 0x0F;
+    if (lead == 0xE0) utf8_low_ = 0xA0;   // no overlong forms
+    if (lead == 0xED) utf8_high_ = 0x9F;  // no surrogates
+  } else {
+    utf8_needed_ = 3;
+    utf8_char_ = lead & 0x07;
+    if (lead == 0xF0) utf8_low_ = 0x90;   // no overlong forms
+    if (lead == 0xF4) utf8_high_ = 0x8F;  // nothing beyond U+10FFFF
+  }
+}
+
+void KeyDecoder::FeedUtf8(uint8_t byte, std::vector<int>& out) {
+  if (byte < utf8_low_ || byte > utf8_high_) {
+    // Not UTF-8: the character in hand is dropped, the byte starts afresh.
+    const bool alt = alt_;
+    Abandon();
+    if (alt) out.push_back(27);
+    Feed(byte, out);
+    return;
+  }
+  utf8_char_ = (utf8_char_ << 6) | (byte & 0x3F);
+  utf8_low_ = 0x80;
+  utf8_high_ = 0xBF;
+  if (--utf8_needed_ > 0) return;
+  const bool alt = alt_;
+  const char32_t ch = utf8_char_;
+  Abandon();
+  if (alt) {
+    const uint8_t key = LatinKeyOfCyrillic(ch);
+    if (key != 0) {
+      EmitAltKey(key, out);
+      return;
+    }
+    out.push_back(27);
+  }
+  EmitCharacter(ch, out);
+}
+
+void KeyDecoder::Timeout(std::vector<int>& out) {
+  const State state = state_;
+  const bool alt = alt_;
+  const bool bare = pending_.empty() && !overlong_;
+  Abandon();
+  switch (state) {
+    case State::kGround:
+      return;
+    case State::kEscape:
+      out.push_back(27);
+      if (alt) out.push_back(27);
+      return;
+    case State::kCsi:
+    case State::kSs3:
+      if (bare) {
+        if (alt) out.push_back(27);
+        EmitAltKey(state == State::kCsi ? '[' : 'O', out);
+      }
+      return;
+    case State::kUtf8:
+      if (alt) out.push_back(27);
+      return;
+    case State::kLinuxFKey:
+      return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Finished sequences
+// ---------------------------------------------------------------------------
+
+void KeyDecoder::FinishCsi(uint8_t final_byte, std::vector<int>& out) {
+  const bool alt = alt_;
+  const bool overlong = overlong_;
+  const auto params = ParseParameters(pending_);
+  Abandon();
+  if (overlong || !params) return;
+  const std::vector<int>& p = *params;
+  int modifiers = alt ? kAlt : 0;
+
+  if (final_byte == '~' || final_byte == '^' || final_byte == '$' || final_byte == '@') {
+    if (p.empty()) return;
+    if (p[0] < 0 || p[0] >= static_cast<int>(kTildeKeys.size())) return;
+    const TildeKey* key = &kTildeKeys[static_cast<std::size_t>(p[0])];
+    if (key->key < 0) return;
+    if (final_byte == '~' && p.size() >= 2) modifiers |= ModifierBits(p[1]);
+    if (final_byte == '^' || final_byte == '@') modifiers |= kCtrl;   // rxvt's Ctrl forms
+    if (final_byte == '$' || final_byte == '@') modifiers |= kShift;  // rxvt's Shift forms
+    if (key->shifted) modifiers |= kShift;
+    EmitKey(key->key, modifiers, out);
+    return;
+  }
+  if (final_byte == 'Z' && p.size() <= 1) {  // Shift-Tab
+    out.push_back(0);
+    out.push_back(kShiftTabScanCode);
+    return;
+  }
+  if (final_byte >= 'a' && final_byte <= 'd' && p.empty()) {  // rxvt's Shift-arrows
+    EmitKey(KeyOfFinalLetter(static_cast<uint8_t>(final_byte - 'a' + 'A')), modifiers | kShift, out);
+    return;
+  }
+  const int key = KeyOfFinalLetter(final_byte);
+  if (key < 0 || p.size() > 2) return;
+  // "CSI X", "CSI 1;m X", and the older "CSI m X".
+  if (p.size() == 2) modifiers |= ModifierBits(p[1]);
+  if (p.size() == 1) modifiers |= ModifierBits(p[0]);
+  EmitKey(key, modifiers, out);
+}
+
+void KeyDecoder::FinishSs3(uint8_t final_byte, std::vector<int>& out) {
+  const bool alt = alt_;
+  const bool overlong = overlong_;
+  const auto params = ParseParameters(pending_);
+  Abandon();
+  if (overlong || !params || params->size() > 2) return;
+  int modifiers = alt ? kAlt : 0;
+  // "SS3 X", and "SS3 m X" as some terminals send it with modifiers.
+  if (!params->empty()) modifiers |= ModifierBits(params->back());
+  if (final_byte >= 'a' && final_byte <= 'd') {  // rxvt's Ctrl-arrows
+    EmitKey(KeyOfFinalLetter(static_cast<uint8_t>(final_byte - 'a' + 'A')), modifiers | kCtrl, out);
+    return;
+  }
+  const int key = KeyOfFinalLetter(final_byte);
+  if (key >= 0) EmitKey(key, modifiers, out);
+}
+
+void KeyDecoder::EmitKey(int key, int modifiers, std::vector<int>& out) {
+  const ScanCodes& codes = kScanCodes[key];
+  out.push_back(0);
+  if (modifiers & (kAlt | kMeta)) {
+    out.push_back(codes.alt);
+  } else if (modifiers & kCtrl) {
+    out.push_back(codes.ctrl);
+  } else if (modifiers & kShift) {
+    out.push_back(codes.shift);
+  } else {
+    out.push_back(codes.plain);
+  }
+}
+
+void KeyDecoder::EmitAltKey(uint8_t ascii, std::vector<int>& out) {
+  const int scan = AltScanCode(ascii);
+  if (scan != 0) {
+    out.push_back(0);
+    out.push_back(scan);
+  } else {
+    // No Alt code for this key: Esc, then the key itself.
+    out.push_back(27);
+    FeedGround(ascii, out);
+  }
+}
+
+void KeyDecoder::EmitCharacter(char32_t ch, std::vector<int>& out) {
+  const int code = UnicodeToCp866(ch);
+  // Characters outside ASCII give their code when the code page has one; the
+  // control-range pictures are not typed keys (a pasted ► must not act as
+  // Ctrl-P), and neither is the house (which would be Backspace).
+  if (code >= 0x80) out.push_back(code);
+}
+
+}  // namespace zim
