@@ -9,17 +9,17 @@ void ScriptedDevice::Type(std::string_view utf8) {
 }
 
 std::optional<StopRequest> ScriptedDevice::PendingStop() {
-  if (stop_) return stop_;
-  if (!codes_.empty() && codes_.front() == kScriptBreak) {
-    codes_.pop_front();
-    stop_ = StopRequest{StopRequest::Cause::kBreak, 0};
-  }
   return stop_;
 }
 
 int ScriptedDevice::ReadCode() {
   ++reads_;
-  if (PendingStop()) return -1;
+  waiting_ = last_;
+  if (!stop_ && !codes_.empty() && codes_.front() == kScriptBreak) {
+    codes_.pop_front();
+    stop_ = StopRequest{StopRequest::Cause::kBreak, 0};
+  }
+  if (stop_) return -1;
   if (codes_.empty()) {
     stop_ = StopRequest{StopRequest::Cause::kEndOfInput, 0};
     return -1;

@@ -13,7 +13,7 @@
 
 namespace zim::testing {
 
-// A script entry that presses the break key instead of a key.
+// A script entry that presses the break key when the program comes to read it.
 constexpr int kScriptBreak = -100;
 
 class ScriptedDevice : public ConsoleDevice {
@@ -24,6 +24,8 @@ class ScriptedDevice : public ConsoleDevice {
   // Appends key codes; `text` is UTF-8 and typed as CP866 codes.
   void Type(std::string_view utf8);
   void Press(int code) { codes_.push_back(code); }
+  // The break key pressed while the program is busy, between two reads.
+  void Break() { stop_ = StopRequest{StopRequest::Cause::kBreak, 0}; }
 
   void Present(const Screen& screen) override {
     last_ = screen;
@@ -37,6 +39,8 @@ class ScriptedDevice : public ConsoleDevice {
   }
 
   const Screen& presented() const { return last_; }
+  // The screen as it stood when the program last came to read a key.
+  const Screen& waiting() const { return waiting_; }
   int presents() const { return presents_; }
   std::size_t reads() const { return reads_; }
   std::size_t dropped() const { return dropped_; }
@@ -46,6 +50,7 @@ class ScriptedDevice : public ConsoleDevice {
   std::deque<int> codes_;
   std::optional<StopRequest> stop_;
   Screen last_;
+  Screen waiting_;
   int presents_ = 0;
   std::size_t reads_ = 0;
   std::size_t dropped_ = 0;
