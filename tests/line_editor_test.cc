@@ -24,7 +24,9 @@ std::string Echo(LineEditor& editor, const std::vector<uint8_t>& keys, bool* don
   return echo;
 }
 
-std::vector<uint8_t> Keys(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Keys(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 TEST(LineEditorTest, EditingKeys) {
   struct Case {

@@ -10,7 +10,8 @@ namespace {
 
 std::string RowBytes(const Screen& screen, int row) {
   std::string bytes;
-  for (int column = 1; column <= kScreenColumns; ++column) bytes.push_back(static_cast<char>(screen.At(column, row).glyph));
+  for (int column = 1; column <= kScreenColumns; ++column)
+    bytes.push_back(static_cast<char>(screen.At(column, row).glyph));
   return bytes;
 }
 
