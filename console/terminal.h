@@ -3,12 +3,42 @@
 // in one place (Restore), which every way out of the program reaches.
 // Standard input that is not a terminal is read as CP866 key codes as they
 // stand, LF giving 13.
+//
+// Output: ECMA-48 sequences and UTF-8. The first Present clears the terminal
+// and turns its autowrap off; every cell is placed with an explicit cursor
+// move, so neither the terminal's wrap nor its scroll is ever relied on. A
+// front buffer holds what the terminal shows, and each Present sends only the
+// cells that differ, in one write. On a terminal larger than 80x25 the screen
+// stands at the top left and the rest is blank in the terminal's default
+// colours; on a smaller one the rows shown follow the cursor and the columns
+// that fit are shown. A resize (SIGWINCH) redraws everything, at once when it
+// comes while a key is awaited.
+//
+// Input from a terminal goes through KeyDecoder, with the terminal's quit key
+// (VQUIT, normally Ctrl-\) as the break key. Input that is not a terminal: each
+// byte is a key code as it stands; LF gives 13, and CR followed by LF gives a
+// single 13, so that scripts with either line end work.
+//
+// Stops: the quit key, SIGINT and SIGQUIT are the break key; SIGTERM and
+// SIGHUP a terminating signal; the end of input (read gives 0, or an error
+// such as EIO when the terminal is gone) becomes a stop once the keys read
+// before it have been delivered. On SIGSEGV, SIGBUS, SIGFPE, SIGILL and
+// SIGABRT the terminal is given back at once and the signal ends the process
+// as it would have. SIGPIPE is ignored: a broken output just stops drawing.
+//
+// One Terminal at a time: it owns the process's signal handlers.
 #pragma once
 
+#include <termios.h>
+
+#include <array>
+#include <deque>
 #include <optional>
 #include <string>
 
 #include "console/device.h"
+#include "console/key_decoder.h"
+#include "console/screen.h"
 
 namespace zim {
 
@@ -27,8 +57,48 @@ class Terminal : public ConsoleDevice {
 
   // Leaves the last screen on view, resets the attributes, puts the cursor on
   // the line below the screen's cursor and gives the terminal back its own
-  // settings. Safe to call more than once.
+  // settings. Safe to call more than once. Afterwards Present does nothing
+  // and ReadCode gives -1.
   void Restore();
+
+  bool InputIsTerminal() const { return input_is_terminal_; }
+
+ private:
+  enum class Wait { kBlock, kPeek };
+
+  // Input.
+  void ReadInput(Wait wait);
+  void TakeBytes(const unsigned char* bytes, std::size_t count);
+  void NoteEndOfInput();
+  void CheckSignalFlags();
+  // Output.
+  void UpdateSize();
+  void Draw();
+  void WriteAll(const std::string& bytes);
+
+  int input_fd_;
+  int output_fd_;
+  bool input_is_terminal_ = false;
+  bool have_saved_settings_ = false;
+  termios saved_settings_{};
+  bool restored_ = false;
+
+  KeyDecoder decoder_;
+  std::deque<int> codes_;
+  bool last_byte_was_cr_ = false;  // input that is not a terminal: CR LF is one Enter
+  bool end_of_input_ = false;
+  std::optional<StopRequest> stop_;
+
+  bool output_gone_ = false;
+  bool started_ = false;  // the first Present has cleared the terminal
+  int terminal_rows_ = kScreenRows;
+  int terminal_columns_ = kScreenColumns;
+  int top_row_ = 1;  // the screen row on the terminal's first row
+  std::optional<Screen> last_screen_;
+  std::array<Cell, kScreenColumns * kScreenRows> front_{};
+  bool front_valid_ = false;
+  int placed_row_ = 0;  // where the last Present left the terminal's cursor
+  int placed_column_ = 0;
 };
 
 }  // namespace zim
