@@ -1,0 +1,142 @@
+// End to end: the ways the program ends other than the return prompt (the
+// break key and its signals, run-time error stops, the end of input) and a
+// session scripted through a pipe.
+#include <signal.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_fixture.h"
+
+namespace zim_e2e {
+namespace {
+
+constexpr int kBreakStatus = 255;
+
+// --- The break key ---------------------------------------------------------
+
+enum class Where { kTitle, kInstructions, kMenu, kNumberEntry };
+enum class How { kQuitKey, kSigint, kSigquit };
+
+struct BreakCase {
+  std::string name;
+  Where where;
+  How how;
+  std::string screen;  // with "^C" at the cursor
+};
+
+void PrintTo(const BreakCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BreakKey : public E2eParamTest<BreakCase> {};
+
+TEST_P(BreakKey, EndsWithStatus255AndTheTerminalRestored) {
+  const BreakCase& c = GetParam();
+  ASSERT_TRUE(Start());
+  switch (c.where) {
+    case Where::kTitle:
+      ASSERT_TRUE(ShowsScreen(zim(), "title"));
+      break;
+    case Where::kInstructions:
+      ASSERT_TRUE(ReachInstructions());
+      break;
+    case Where::kMenu:
+      ASSERT_TRUE(ReachMenu());
+      break;
+    case Where::kNumberEntry:
+      ASSERT_TRUE(ReachMenu());
+      ASSERT_TRUE(Run({Text("L", "selection"), Text("a"), Text("12", "nand_typed_12")}));
+      break;
+  }
+  switch (c.how) {
+    case How::kQuitKey:
+      zim().Key("C-\\");
+      break;
+    case How::kSigint:
+    case How::kSigquit: {
+      const auto pid = zim().ProgramPid(kExitTimeout);
+      ASSERT_TRUE(pid.has_value()) << "the program's process id was not recorded";
+      ASSERT_EQ(kill(*pid, c.how == How::kSigint ? SIGINT : SIGQUIT), 0);
+      break;
+    }
+  }
+  EXPECT_TRUE(EndedWith(kBreakStatus));
+  EXPECT_TRUE(ShowsScreen(zim(), c.screen, CursorCheck::kIgnore));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Everywhere, BreakKey,
+    ::testing::Values(BreakCase{"QuitKeyOnTitle", Where::kTitle, How::kQuitKey, "title_break"},
+                      BreakCase{"SigintOnInstructions", Where::kInstructions, How::kSigint, "instructions_break"},
+                      BreakCase{"SigquitOnMenu", Where::kMenu, How::kSigquit, "menu_break"},
+                      BreakCase{"QuitKeyOnMenu", Where::kMenu, How::kQuitKey, "menu_break"},
+                      // The typed characters stay; "^C" follows them.
+                      BreakCase{"QuitKeyInNumberEntry", Where::kNumberEntry, How::kQuitKey, "nand_break"}),
+    NameOfCase());
+
+// --- Run-time error stops --------------------------------------------------
+
+struct StopCase {
+  std::string name;
+  std::vector<Step> steps;  // from the main menu
+  std::string screen;       // with the error report
+  int status;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RunTimeErrorStop : public E2eParamTest<StopCase> {};
+
+TEST_P(RunTimeErrorStop, ReportsOnTheRowBelowAndEndsWithItsCode) {
+  const StopCase& c = GetParam();
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMenu());
+  ASSERT_TRUE(Run(c.steps));
+  EXPECT_TRUE(EndedWith(c.status));
+  EXPECT_TRUE(ShowsScreen(zim(), c.screen, CursorCheck::kIgnore));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, RunTimeErrorStop,
+    ::testing::Values(
+        // Not a number: stops once Enter is pressed, before the C1 prompt.
+        StopCase{"InvalidNumber106", {Text("N", "ne555_prompt"), Text("12abc"), Press("Enter")}, "ne555_error106", 106},
+        // R1 = 0 is accepted; the division by zero comes after C1.
+        StopCase{"DivisionByZero200",
+                 {Text("L", "selection"), Text("a"), Text("0"), Press("Enter", "nand_c1_prompt_after_0"), Text("1"),
+                  Press("Enter")},
+                 "nand_error200",
+                 200},
+        // Too large to store: stops as soon as R1 is entered.
+        StopCase{"Overflow205",
+                 {Text("S", "multivibrator_prompt"), Text("1E39"), Press("Enter")},
+                 "multivibrator_error205",
+                 205}),
+    NameOfCase());
+
+// --- Standard input from a pipe --------------------------------------------
+
+// The keys as CP866 bytes, LF for Enter: any key on the title, "е" (0xA5)
+// for the table, any key back, Enter for the menu, "д" (0xA4) for the
+// circuit selection, "Ф" (0x94) for NAND, R1 = 1000, C1 = 1, and Enter at
+// the return prompt to end.
+constexpr const char* kScriptedRun = R"(printf 'q\245x\n\244\2241000\n1\n\n' | "$ZIM")";
+
+TEST_F(E2eTest, PipedSessionRunsACalculationAndEndsWithStatusZero) {
+  ASSERT_TRUE(Start(kScriptedRun));
+  EXPECT_TRUE(EndedWith(0));
+  EXPECT_TRUE(ShowsScreen(zim(), "nand_1000_1", CursorCheck::kIgnore));
+}
+
+TEST_F(E2eTest, EndOfPipedInputEndsWithStatus255) {
+  ASSERT_TRUE(Start(R"(printf 'q' | "$ZIM")"));
+  EXPECT_TRUE(EndedWith(kBreakStatus));
+  EXPECT_TRUE(ShowsScreen(zim(), "instructions_eof", CursorCheck::kIgnore));
+}
+
+}  // namespace
+}  // namespace zim_e2e
