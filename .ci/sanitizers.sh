@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the program and every test with AddressSanitizer and
+# UndefinedBehaviorSanitizer (and LeakSanitizer with them) and runs the whole
+# CTest suite, unit and end to end. Any sanitizer report fails the run.
+# CXX picks the compiler (g++ by default; clang++ works as well).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cxx=${CXX:-g++}
+packages=()
+command -v cmake >/dev/null || packages+=(cmake)
+command -v make >/dev/null || packages+=(make)
+command -v tmux >/dev/null || packages+=(tmux)
+command -v "$cxx" >/dev/null || packages+=("$cxx")
+[ -f /usr/include/gtest/gtest.h ] || packages+=(libgtest-dev)
+if [ ${#packages[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q "${packages[@]}"
+fi
+
+build=build-sanitize
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
+  -DZIM_SANITIZE=address,undefined
+cmake --build "$build" -j "$jobs"
+
+# Reports are fatal (the build already refuses to recover from any) and also
+# go to files, so that a report from a process whose output nobody reads
+# (the program under tmux, a death-test child) still fails the run.
+reports=$PWD/$build/sanitizer-reports
+rm -rf "$reports"
+mkdir -p "$reports"
+common=halt_on_error=1:abort_on_error=1:print_summary=1:log_path=$reports/report
+export ASAN_OPTIONS=$common:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+export UBSAN_OPTIONS=$common:print_stacktrace=1
+export LSAN_OPTIONS=$common
+export LANG=C.UTF-8
+
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+
+if compgen -G "$reports/report*" >/dev/null; then
+  echo "sanitizers: reports found:" >&2
+  for report in "$reports"/report*; do
+    echo "==== $report" >&2
+    cat "$report" >&2
+  done
+  exit 1
+fi
+if [ "$status" -ne 0 ]; then
+  echo "sanitizers: tests failed (ctest status $status)" >&2
+  exit "$status"
+fi
+echo "sanitizers: all tests passed with address,undefined, no reports"
