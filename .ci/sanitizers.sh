@@ -25,9 +25,11 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$
   -DZIM_SANITIZE=address,undefined
 cmake --build "$build" -j "$jobs"
 
-# Reports are fatal (the build already refuses to recover from any) and also
-# go to files, so that a report from a process whose output nobody reads
-# (the program under tmux, a death-test child) still fails the run.
+# Reports are fatal (the build already refuses to recover from any). ASan
+# and LSan reports also go to files, so that a report from a process whose
+# output nobody reads (a death-test child, the program under tmux when the
+# options reach it) still fails the run; the test log is searched as well,
+# for the UBSan reports that GCC's combined runtime writes to stderr only.
 reports=$PWD/$build/sanitizer-reports
 rm -rf "$reports"
 mkdir -p "$reports"
@@ -40,12 +42,23 @@ export LANG=C.UTF-8
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
 
+found=0
 if compgen -G "$reports/report*" >/dev/null; then
-  echo "sanitizers: reports found:" >&2
+  found=1
   for report in "$reports"/report*; do
     echo "==== $report" >&2
     cat "$report" >&2
   done
+fi
+log=$build/Testing/Temporary/LastTest.log
+pattern='runtime error:|ERROR: AddressSanitizer|ERROR: LeakSanitizer|SUMMARY: (Address|UndefinedBehavior|Leak)Sanitizer'
+if [ -f "$log" ] && grep -Eq "$pattern" "$log"; then
+  found=1
+  echo "==== reports in $log" >&2
+  grep -En "$pattern" "$log" >&2
+fi
+if [ "$found" -ne 0 ]; then
+  echo "sanitizers: reports found" >&2
   exit 1
 fi
 if [ "$status" -ne 0 ]; then
