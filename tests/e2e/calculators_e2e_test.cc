@@ -81,9 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "inverter_100000_1",
                         Text("н"),
                         Then::kMenu},
+        // The up arrow delivers 0, then 0x48: the 0 already ends the program.
         CalculationCase{
-            "InverterF9", {kToSelection, Press("F9")}, "100000", "1", "inverter_100000_1", Text("q"), Then::kEnd},
+            "InverterF9", {kToSelection, Press("F9")}, "100000", "1", "inverter_100000_1", Press("Up"), Then::kEnd},
         CalculationCase{"Ne555", {Text("N")}, "10000", "1", "ne555_10000_1", Text("Y"), Then::kMenu},
+        // Shift-F6 delivers 0, then 0x59 ("Y"): the 0 already ends the program.
+        CalculationCase{
+            "NandShiftF6", {kToSelection, Text("A")}, "1000", "1", "nand_1000_1", Press("S-F6"), Then::kEnd},
         CalculationCase{"Multivibrator", {Text("ы")}, "10000", "1", "multivibrator_10000_1", Text("y"), Then::kMenu},
         // Delete delivers 0, a wrong key, then 0x53 ("S").
         CalculationCase{

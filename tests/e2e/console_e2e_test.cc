@@ -3,6 +3,7 @@
 // session scripted through a pipe.
 #include <signal.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -76,6 +77,60 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"QuitKeyInNumberEntry", Where::kNumberEntry, How::kQuitKey, "nand_break"}),
     NameOfCase());
 
+// Other terminating signals end the program too, with the terminal restored.
+class TerminatingSignal : public E2eParamTest<int> {};
+
+TEST_P(TerminatingSignal, EndsTheProgramWithTheTerminalRestored) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMenu());
+  const auto pid = zim().ProgramPid(kExitTimeout);
+  ASSERT_TRUE(pid.has_value()) << "the program's process id was not recorded";
+  ASSERT_EQ(kill(*pid, GetParam()), 0);
+  EXPECT_TRUE(EndedWith(std::nullopt));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminatingSignal, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGHUP");
+                         });
+
+// --- Line entry on the terminal ----------------------------------------------
+
+struct LineEntryCase {
+  std::string name;
+  std::vector<Step> steps;  // from the main menu
+  std::string screen;
+};
+
+void PrintTo(const LineEntryCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LineEntry : public E2eParamTest<LineEntryCase> {};
+
+TEST_P(LineEntry, EditsAndSkipsAsTyped) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMenu());
+  EXPECT_TRUE(Run(GetParam().steps));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LineEntry,
+                         ::testing::Values(
+                             // Backspace and Ctrl-S take back one character, Ctrl-A the whole line;
+                             // Ctrl-Z is ignored; Ctrl-D brings back one character of the previous
+                             // line. Words after the number are ignored.
+                             LineEntryCase{"EditingKeys",
+                                           {Text("L", "selection"), Text("a"), Text("199"), Press("BSpace"),
+                                            Press("C-s"), Text("000 ohm"), Press("Enter"), Text("77"), Press("C-a"),
+                                            Press("C-z"), Press("C-d"), Press("Enter")},
+                                           "nand_edited"},
+                             // An empty line is passed over: the value is awaited on the next row.
+                             LineEntryCase{"EmptyLine",
+                                           {Text("L", "selection"), Text("c"), Press("Enter"), Text("100000"),
+                                            Press("Enter"), Text("1"), Press("Enter")},
+                                           "inverter_empty_line"}),
+                         NameOfCase());
+
 // --- Run-time error stops --------------------------------------------------
 
 struct StopCase {
@@ -132,10 +187,37 @@ TEST_F(E2eTest, PipedSessionRunsACalculationAndEndsWithStatusZero) {
   EXPECT_TRUE(ShowsScreen(zim(), "nand_1000_1", CursorCheck::kIgnore));
 }
 
+TEST_F(E2eTest, AfterTheEndTheShellGoesOnBelowInTheDefaultColours) {
+  ASSERT_TRUE(Start(std::string(kScriptedRun) + "; s=$?; printf X; exit $s"));
+  EXPECT_TRUE(EndedWith(0));
+  // The last screen stays; what the shell writes next comes below it.
+  EXPECT_TRUE(ShowsScreen(zim(), "nand_1000_1_then_shell", CursorCheck::kIgnore));
+  const Capture screen = zim().CaptureScreen();
+  int found = 0;
+  for (int row = 0; row < kRows; ++row) {
+    const Cell& cell = screen.cells[row][0];
+    if (cell.ch == U'X') {
+      found = row + 1;
+      EXPECT_EQ(cell.fg, kDefaultColour) << "the text colour was not reset";
+      EXPECT_EQ(cell.bg, kDefaultColour) << "the background colour was not reset";
+    }
+  }
+  EXPECT_GE(found, 24) << "the shell's output is not at column 1 below the last screen";
+}
+
 TEST_F(E2eTest, EndOfPipedInputEndsWithStatus255) {
   ASSERT_TRUE(Start(R"(printf 'q' | "$ZIM")"));
   EXPECT_TRUE(EndedWith(kBreakStatus));
   EXPECT_TRUE(ShowsScreen(zim(), "instructions_eof", CursorCheck::kIgnore));
+}
+
+// --- A window larger than the screen ----------------------------------------
+
+TEST_F(E2eTest, OnALargerWindowTheScreenStandsTopLeftAndScrollsAtRow25) {
+  ASSERT_TRUE(Start(kRunZim, 100, 30));
+  ASSERT_TRUE(ReachMenu());
+  EXPECT_TRUE(Run({Press("Escape", "menu_wrong1"), Press("Escape", "menu_wrong2"), Press("Escape", "menu_wrong3"),
+                   Press("Escape", "menu_wrong4")}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,8 @@ class E2eTest : public ::testing::Test {
   }
 
   // Starts the session running `command` (by default the program itself).
-  ::testing::AssertionResult Start(const std::string& command = kRunZim) {
-    session_ = std::make_unique<TmuxSession>(command);
+  ::testing::AssertionResult Start(const std::string& command = kRunZim, int columns = kColumns, int rows = kRows) {
+    session_ = std::make_unique<TmuxSession>(command, columns, rows);
     if (!session_->StartError().empty()) {
       return ::testing::AssertionFailure() << session_->StartError();
     }
@@ -79,15 +80,15 @@ class E2eTest : public ::testing::Test {
     return Run({Press("Enter", "menu")});
   }
 
-  // The program has ended with `status` and left the terminal settings as
-  // it found them.
-  ::testing::AssertionResult EndedWith(int status) {
+  // The program has ended with `status` (any status when none is given) and
+  // left the terminal settings as it found them.
+  ::testing::AssertionResult EndedWith(std::optional<int> status) {
     const auto observed = zim().WaitForExitStatus(kExitTimeout);
     if (!observed) {
       return ::testing::AssertionFailure() << "the program did not end within " << kExitTimeout.count() << " ms";
     }
-    if (*observed != status) {
-      return ::testing::AssertionFailure() << "exit status " << *observed << ", expected " << status;
+    if (status && *observed != *status) {
+      return ::testing::AssertionFailure() << "exit status " << *observed << ", expected " << *status;
     }
     const auto before = zim().SttyBefore();
     const auto after = zim().SttyAfter();

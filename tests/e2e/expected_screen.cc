@@ -240,6 +240,7 @@ std::vector<std::string> Differences(const ExpectedScreen& expected, const Captu
       }
     }
   }
+  if (actual.text_outside) differences.push_back("text outside the 80x25 screen");
   if (check_cursor && expected.cursor_row &&
       (actual.cursor_column != *expected.cursor_column || actual.cursor_row != *expected.cursor_row)) {
     differences.push_back("cursor at column " + std::to_string(actual.cursor_column) + ", row " +

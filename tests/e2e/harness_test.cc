@@ -61,6 +61,15 @@ TEST(ParseCapture, DecodesUtf8OneCellPerCharacterAndMarksUnreportedCells) {
   EXPECT_EQ(c.cells[1][0].ch, U' ');
 }
 
+TEST(ParseCapture, NotesTextOutsideTheScreen) {
+  EXPECT_FALSE(ParseCapture(std::string(80, 'a') + std::string(20, ' ') + "\n").text_outside);
+  EXPECT_TRUE(ParseCapture(std::string(80, 'a') + "b\n").text_outside);
+  std::string rows;
+  for (int i = 0; i < 25; ++i) rows += "a\n";
+  EXPECT_FALSE(ParseCapture(rows + "\n  \n").text_outside);
+  EXPECT_TRUE(ParseCapture(rows + "\n x\n").text_outside);
+}
+
 std::string Rows(const std::string& first, int blank_rows) {
   std::string text = first;
   for (int i = 0; i < blank_rows; ++i) text += "--|\n";

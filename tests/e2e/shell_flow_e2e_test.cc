@@ -13,7 +13,8 @@ namespace {
 
 struct KeyCase {
   std::string name;
-  std::string key;  // tmux key name
+  std::string key;     // tmux key name
+  std::string screen;  // what follows the title
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
@@ -22,17 +23,24 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
 
 class TitleScreen : public E2eParamTest<KeyCase> {};
 
-TEST_P(TitleScreen, AnyKeyBringsTheInstructions) {
+TEST_P(TitleScreen, AnyKeyLeavesIt) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(ShowsScreen(zim(), "title"));
-  EXPECT_TRUE(Run({Press(GetParam().key, "instructions")}));
+  EXPECT_TRUE(Run({Press(GetParam().key, GetParam().screen)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TitleScreen,
-                         ::testing::Values(KeyCase{"Enter", "Enter"}, KeyCase{"Escape", "Escape"},
-                                           KeyCase{"Space", "Space"},
+                         ::testing::Values(KeyCase{"Enter", "Enter", "instructions"},
+                                           KeyCase{"Escape", "Escape", "instructions"},
+                                           KeyCase{"Space", "Space", "instructions"},
                                            // Ctrl-C is an ordinary key, not the break key.
-                                           KeyCase{"CtrlC", "C-c"}),
+                                           KeyCase{"CtrlC", "C-c", "instructions"},
+                                           // A key without a character code delivers two codes: the
+                                           // title takes the 0, the instruction screen the scan code.
+                                           // F1's is 0x3B (";"), a wrong key there; Shift-F1's is
+                                           // 0x54, the code of "T".
+                                           KeyCase{"F1", "F1", "instructions_wrong1"},
+                                           KeyCase{"ShiftF1", "S-F1", "table_cyan"}),
                          NameOfCase());
 
 // --- Instruction screen and multiplier table --------------------------------

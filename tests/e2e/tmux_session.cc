@@ -129,7 +129,7 @@ Capture ParseCapture(std::string_view text) {
   int row = 0;
   int column = 0;
   size_t pos = 0;
-  while (pos < text.size() && row < kRows) {
+  while (pos < text.size()) {
     const char c = text[pos];
     if (c == '\n') {
       ++row;
@@ -152,8 +152,10 @@ Capture ParseCapture(std::string_view text) {
       continue;
     }
     const char32_t ch = DecodeUtf8(text, pos);
-    if (column < kColumns) {
+    if (column < kColumns && row < kRows) {
       capture.cells[row][column] = Cell{ch, pen.fg, pen.bg, true};
+    } else if (ch != U' ') {
+      capture.text_outside = true;
     }
     ++column;
   }
@@ -290,7 +292,7 @@ exec sleep 600
 
 }  // namespace
 
-TmuxSession::TmuxSession(const std::string& command) {
+TmuxSession::TmuxSession(const std::string& command, int columns, int rows) {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zim-e2e-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -310,8 +312,8 @@ TmuxSession::TmuxSession(const std::string& command) {
     return;
   }
   const CommandResult started =
-      Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "e2e", "-x", std::to_string(kColumns), "-y",
-            std::to_string(kRows), "/bin/sh", dir_ + "/run.sh"});
+      Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "e2e", "-x", std::to_string(columns), "-y",
+            std::to_string(rows), "/bin/sh", dir_ + "/run.sh"});
   if (started.status != 0) {
     start_error_ = "tmux new-session failed: " + started.output;
   }

@@ -45,6 +45,9 @@ struct Capture {
   std::array<std::array<Cell, kColumns>, kRows> cells{};
   int cursor_column = 0;  // 1-80
   int cursor_row = 0;     // 1-25
+  // Some character other than a blank stands outside the 80x25 screen (on a
+  // larger window).
+  bool text_outside = false;
 };
 
 // Parses the output of `tmux capture-pane -p -e -N` (one text line per row,
@@ -70,8 +73,9 @@ inline constexpr const char* kRunZim = "echo $$ > \"$D/pid.tmp\" && mv \"$D/pid.
 
 class TmuxSession {
  public:
-  // Starts the server and the wrapper running `command` (sh syntax).
-  explicit TmuxSession(const std::string& command = kRunZim);
+  // Starts the server and the wrapper running `command` (sh syntax), on a
+  // window of `columns` x `rows`.
+  explicit TmuxSession(const std::string& command = kRunZim, int columns = kColumns, int rows = kRows);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
