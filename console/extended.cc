@@ -59,10 +59,9 @@ Extended RoundNearestEven(bool negative, int64_t exponent, uint64_t significand,
 }
 
 // ---------------------------------------------------------------------------
-// Unsigned big integers for the exact decimal conversions: little-endian
-// 32-bit limbs with no zero limb on top; the empty vector is 0.
+// Unsigned big integers for the exact decimal conversions.
 
-using Limbs = std::vector<uint32_t>;
+using internal::Limbs;
 
 void Trim(Limbs& v) {
   while (!v.empty() && v.back() == 0) v.pop_back();
@@ -153,10 +152,13 @@ bool AnyBitBelow(const Limbs& v, int64_t pos) {
   return r != 0 && (LimbAt(v, pos / 32) & ((uint32_t{1} << r) - 1)) != 0;
 }
 
-// Quotient and remainder of u / v (v nonzero): long division on 32-bit
-// digits, each quotient digit estimated from the leading digits and
-// corrected at most twice, after scaling v so that its top bit is set.
-void DivideWithRemainder(const Limbs& u, const Limbs& v, Limbs& quotient, Limbs& remainder) {
+}  // namespace
+
+// Long division on 32-bit digits: v is scaled so that its top bit is set;
+// each quotient digit is estimated from the two leading digits of the rest,
+// corrected down at most twice by the third, and if the product still
+// exceeds the rest, once more by adding v back.
+void internal::DivideLimbs(const Limbs& u, const Limbs& v, Limbs& quotient, Limbs& remainder) {
   if (Compare(u, v) < 0) {
     quotient.clear();
     remainder = u;
@@ -227,6 +229,8 @@ void DivideWithRemainder(const Limbs& u, const Limbs& v, Limbs& quotient, Limbs&
   Trim(remainder);
 }
 
+namespace {
+
 // The 64-bit rounding (nearest, ties to even) of v * 2^scale, v nonzero.
 // `inexact` adds a positive amount below v's last bit; it is only used when
 // v has more than 64 bits, so that amount lies below the round bit.
@@ -276,7 +280,7 @@ Extended DecimalToExtended(bool negative, std::string_view digits, int64_t scale
   const int64_t s = std::max<int64_t>(0, BitLength(five_to_p) + 65 - BitLength(n));
   ShiftLeft(n, s);
   Limbs quotient, remainder;
-  DivideWithRemainder(n, five_to_p, quotient, remainder);
+  internal::DivideLimbs(n, five_to_p, quotient, remainder);
   return RoundLimbs(negative, quotient, -s - p, !remainder.empty());
 }
 
@@ -303,7 +307,7 @@ Decimal18 ToDecimal18Exact(const Extended& x) {
     ShiftLeft(den, -(e2 + t));
   }
   Limbs quotient, remainder;
-  DivideWithRemainder(num, den, quotient, remainder);
+  internal::DivideLimbs(num, den, quotient, remainder);
   uint64_t digits = Bits64(quotient, 0);
   int64_t exponent = k0;
   bool above_half = false, tie = false;

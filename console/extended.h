@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zim {
 
@@ -94,10 +95,19 @@ Decimal18 ToDecimal18(const Extended& x);
 //  - blanks on the left up to `width`; a longer text is written whole.
 std::string FormatNumber(const Extended& x, int width, int decimals);
 
+// Pieces of the conversions, exposed so that the tests can reach them.
 namespace internal {
-// The approximate path of ToDecimal18, for any exponent; exposed so that it
-// can be checked against the exact path where both apply.
+
+// The approximate path of ToDecimal18, for any exponent.
 Decimal18 ToDecimal18Approximate(const Extended& x);
+
+// Unsigned big integers: little-endian 32-bit limbs, no zero limb on top; the
+// empty vector is 0.
+using Limbs = std::vector<uint32_t>;
+
+// quotient = u / v and remainder = u % v, v nonzero.
+void DivideLimbs(const Limbs& u, const Limbs& v, Limbs& quotient, Limbs& remainder);
+
 }  // namespace internal
 
 }  // namespace zim

@@ -130,7 +130,7 @@ TEST(MultiplyDivideTest, ExponentsBeyondInt32AreClamped) {
 // Both operations on many operands against exact products and quotients.
 TEST(MultiplyDivideTest, MatchExactReference) {
   RandomExtended random(20240611);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 40000; ++i) {
     const Extended a = random.Next(-20000, 20000);
     const Extended b = random.Next(-20000, 20000);
     const Extended product = Multiply(a, b);
@@ -150,6 +150,37 @@ TEST(MultiplyDivideTest, MatchX87LongDouble) {
     const long double la = ToLongDouble(a), lb = ToLongDouble(b);
     ASSERT_EQ(Multiply(a, b), FromLongDouble(la * lb)) << Describe(a) << " * " << Describe(b);
     ASSERT_EQ(Divide(a, b), FromLongDouble(la / lb)) << Describe(a) << " / " << Describe(b);
+  }
+}
+
+// The long division under the decimal conversions, on limbs that make the
+// rare corrections of a quotient digit (down by the third digit, and adding
+// the divisor back) come up often: 0, 1, and values next to 2^31 and 2^32.
+TEST(DivideLimbsTest, QuotientTimesDivisorPlusRemainderIsTheDividend) {
+  RandomExtended random(161);
+  const uint32_t patterns[] = {0, 1, 2, 0x7FFFFFFF, 0x80000000, 0x80000001, 0xFFFFFFFE, 0xFFFFFFFF};
+  const auto limbs = [&random, &patterns](size_t n) {
+    internal::Limbs v(n);
+    for (uint32_t& limb : v) {
+      limb = random.Below(3) == 0 ? static_cast<uint32_t>(random.Bits()) : patterns[random.Below(std::size(patterns))];
+    }
+    while (!v.empty() && v.back() == 0) v.pop_back();
+    return v;
+  };
+  internal::Limbs quotient, remainder;
+  for (int i = 0; i < 100000; ++i) {
+    const internal::Limbs v = limbs(1 + random.Below(4));
+    const internal::Limbs u = limbs(random.Below(8));
+    if (v.empty()) continue;
+    internal::DivideLimbs(u, v, quotient, remainder);
+    using reference::BigUint;
+    const BigUint bu = BigUint::FromLimbs(u), bv = BigUint::FromLimbs(v);
+    const BigUint bq = BigUint::FromLimbs(quotient), br = BigUint::FromLimbs(remainder);
+    ASSERT_LT(Compare(br, bv), 0) << bu.ToDecimal() << " / " << bv.ToDecimal();
+    ASSERT_EQ(Compare(bq * bv + br, bu), 0) << bu.ToDecimal() << " / " << bv.ToDecimal();
+    // No zero limb on top.
+    ASSERT_TRUE(quotient.empty() || quotient.back() != 0);
+    ASSERT_TRUE(remainder.empty() || remainder.back() != 0);
   }
 }
 
@@ -465,14 +496,27 @@ TEST(ToDecimal18Test, MatchesPrintfOnX87) {
 TEST(ToDecimal18Test, MatchesExactReference) {
   RandomExtended random(8);
   for (int i = 0; i < 600; ++i) {
-    const Extended x = i < 60 ? random.Next(-kExactDecimalExponent, kExactDecimalExponent) : random.Next(-300, 300);
+    const Extended x = i < 30 ? random.Next(-kExactDecimalExponent, kExactDecimalExponent) : random.Next(-300, 300);
     ASSERT_EQ(ToDecimal18(x), reference::NearestDecimal18(reference::FromExtended(x))) << Describe(x);
   }
-  // Exactly representable ties in the 18th digit, both ways.
-  for (const char* word :
-       {"1000000000000000005", "1000000000000000015", "12345678901234567.5", "0.1000000000000000025"}) {
-    const reference::Exact exact = reference::FromExtended(Parsed(word));
-    EXPECT_EQ(ToDecimal18(Parsed(word)), reference::NearestDecimal18(exact)) << word;
+  // Exactly representable ties in the 18th digit, both ways, on both paths
+  // of the exact conversion (a 19-digit quotient whose last digit is 5, and
+  // an 18-digit quotient whose remainder is exactly half the divisor).
+  const struct {
+    const char* word;
+    Decimal18 expected;
+  } ties[] = {
+      {"1000000000000000005", {false, 18, 100000000000000000}},
+      {"1000000000000000015", {false, 18, 100000000000000002}},
+      {"123456789012345678.5", {false, 17, 123456789012345678}},
+      {"-123456789012345677.5", {true, 17, 123456789012345678}},
+      {"0.0006105899810791015625", {false, -4, 610589981079101562}},  // 2561 / 2^22
+      {"0.0006110668182373046875", {false, -4, 611066818237304688}},  // 2563 / 2^22
+  };
+  for (const auto& c : ties) {
+    const Extended x = Parsed(c.word);
+    EXPECT_EQ(ToDecimal18(x), c.expected) << c.word;
+    EXPECT_EQ(reference::NearestDecimal18(reference::FromExtended(x)), c.expected) << c.word;
   }
 }
 

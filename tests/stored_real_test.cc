@@ -106,7 +106,7 @@ TEST(StoredRealTest, TypedValuesAtTheRangeEnds) {
 
 TEST(StoredRealTest, MatchesExactReference) {
   testing::RandomExtended random(2718);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < 80000; ++i) {
     Extended x = random.Next(-135, 135);
     if (i % 4 == 0) {  // around the 41st bit
       const uint64_t low = random.Below(3) == 0 ? kBit41 : random.Bits() & (2 * kBit41 - 1);

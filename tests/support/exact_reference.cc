@@ -21,6 +21,13 @@ BigUint BigUint::FromDecimal(std::string_view digits) {
   return result;
 }
 
+BigUint BigUint::FromLimbs(const std::vector<uint32_t>& limbs) {
+  BigUint result;
+  result.limbs_ = limbs;
+  result.Trim();
+  return result;
+}
+
 BigUint BigUint::Power(uint32_t base, int64_t n) {
   BigUint result(1);
   const BigUint factor(base);

@@ -21,6 +21,8 @@ class BigUint {
   explicit BigUint(uint64_t value);
   static BigUint FromDecimal(std::string_view digits);
   static BigUint Power(uint32_t base, int64_t n);
+  // From little-endian 32-bit limbs.
+  static BigUint FromLimbs(const std::vector<uint32_t>& limbs);
 
   bool IsZero() const { return limbs_.empty(); }
   int64_t BitLength() const;
