@@ -3,9 +3,11 @@
 // session scripted through a pipe.
 #include <signal.h>
 
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/e2e_fixture.h"
@@ -114,22 +116,56 @@ TEST_P(LineEntry, EditsAndSkipsAsTyped) {
   EXPECT_TRUE(Run(GetParam().steps));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, LineEntry,
-                         ::testing::Values(
-                             // Backspace and Ctrl-S take back one character, Ctrl-A the whole line;
-                             // Ctrl-Z is ignored; Ctrl-D brings back one character of the previous
-                             // line. Words after the number are ignored.
-                             LineEntryCase{"EditingKeys",
-                                           {Text("L", "selection"), Text("a"), Text("199"), Press("BSpace"),
-                                            Press("C-s"), Text("000 ohm"), Press("Enter"), Text("77"), Press("C-a"),
-                                            Press("C-z"), Press("C-d"), Press("Enter")},
-                                           "nand_edited"},
-                             // An empty line is passed over: the value is awaited on the next row.
-                             LineEntryCase{"EmptyLine",
-                                           {Text("L", "selection"), Text("c"), Press("Enter"), Text("100000"),
-                                            Press("Enter"), Text("1"), Press("Enter")},
-                                           "inverter_empty_line"}),
-                         NameOfCase());
+const std::string kLongR1 = "10000 " + std::string(125, 'a');
+const std::string kR1ToColumn80 = "10000 " + std::string(33, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LineEntry,
+    ::testing::Values(
+        // Ctrl-A and Escape clear the line, Backspace and Ctrl-S take back one
+        // character, Ctrl-Z is ignored, Ctrl-D brings back one character of
+        // the previous line. The word after the number is ignored.
+        LineEntryCase{"EditingKeys",
+                      {Text("L", "selection"), Text("a"), Text("77"), Press("C-a"), Text("199"), Press("BSpace"),
+                       Press("C-s"), Text("000 Ом"), Press("Enter"), Text("55"),
+                       Press("Escape", "nand_edited_c1_cleared"), Press("C-z"), Press("C-d"), Press("Enter")},
+                      "nand_edited"},
+        // An empty line is passed over: the value is awaited on the next row.
+        LineEntryCase{"EmptyLine",
+                      {Text("L", "selection"), Text("c"), Press("Enter"), Text("100000"), Press("Enter"), Text("1"),
+                       Press("Enter")},
+                      "inverter_empty_line"},
+        // At most 126 characters; the echo wraps after column 80.
+        LineEntryCase{"LongLine",
+                      {Text("N", "ne555_prompt"), Text(kLongR1), Press("Enter"), Text("1"), Press("Enter")},
+                      "ne555_long_r1"},
+        LineEntryCase{"LineToColumn80",
+                      {Text("N", "ne555_prompt"), Text(kR1ToColumn80), Press("Enter"), Text("1"), Press("Enter")},
+                      "ne555_r1_to_column_80"}),
+    [](const ::testing::TestParamInfo<LineEntryCase>& info) { return info.param.name; });
+
+// --- The last row ------------------------------------------------------------
+
+// When the program ends with the cursor on the last row, the screen stays as
+// it is: nothing more is scrolled.
+// Disabled: the program ends by moving the terminal's cursor one line further
+// down, which scrolls the whole screen up by one row.
+TEST_F(E2eTest, DISABLED_EndingWithTheCursorOnTheLastRowScrollsNothing) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMenu());
+  ASSERT_TRUE(Run({Text("N"), Text("10000"), Press("Enter"), Text("1"), Press("Enter", "ne555_10000_1"), Text("q")}));
+  EXPECT_TRUE(EndedWith(0));
+  EXPECT_TRUE(ShowsScreen(zim(), "ne555_10000_1", CursorCheck::kIgnore));
+}
+
+// Disabled for the same reason.
+TEST_F(E2eTest, DISABLED_BreakWithTheCursorOnTheLastRowScrollsOnlyForItsLineEnd) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMenu());
+  ASSERT_TRUE(Run({Text("L", "selection"), Text("x", "selection_wrong1"), Press("C-\\")}));
+  EXPECT_TRUE(EndedWith(kBreakStatus));
+  EXPECT_TRUE(ShowsScreen(zim(), "selection_wrong1_break", CursorCheck::kIgnore));
+}
 
 // --- Run-time error stops --------------------------------------------------
 
@@ -212,6 +248,32 @@ TEST_F(E2eTest, EndOfPipedInputEndsWithStatus255) {
 }
 
 // --- A window larger than the screen ----------------------------------------
+
+// True once some row of the screen contains `text`.
+bool ScreenContains(TmuxSession& session, const std::u32string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
+  do {
+    const Capture screen = session.CaptureScreen();
+    for (const auto& row : screen.cells) {
+      std::u32string line;
+      for (const Cell& cell : row) line.push_back(cell.ch);
+      if (line.find(text) != std::u32string::npos) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+TEST_F(E2eTest, AfterAResizeTheScreenIsDrawnAgain) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMenu());
+  zim().Resize(50, 15);
+  // A wrong key on the small window: its report shows near the cursor.
+  zim().Key("Escape");
+  ASSERT_TRUE(ScreenContains(zim(), U"Не так нажаль!!!"));
+  zim().Resize(kColumns, kRows);
+  EXPECT_TRUE(ShowsScreen(zim(), "menu_wrong1"));
+}
 
 TEST_F(E2eTest, OnALargerWindowTheScreenStandsTopLeftAndScrollsAtRow25) {
   ASSERT_TRUE(Start(kRunZim, 100, 30));

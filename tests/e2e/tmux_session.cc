@@ -339,6 +339,10 @@ void TmuxSession::Key(std::string_view name) {
   Tmux({"send-keys", "-t", "e2e", std::string(name)});
 }
 
+void TmuxSession::Resize(int columns, int rows) {
+  Tmux({"resize-window", "-t", "e2e", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
 Capture TmuxSession::CaptureScreen() {
   // One tmux call for both, so that the text and the cursor belong together.
   const CommandResult result = Tmux({"capture-pane", "-p", "-e", "-N", "-t", "e2e", ";", "display-message", "-p", "-t",

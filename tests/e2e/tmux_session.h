@@ -88,6 +88,9 @@ class TmuxSession {
   // Presses one key by its tmux name: "Enter", "Escape", "F7", "DC", "C-\\".
   void Key(std::string_view name);
 
+  // Changes the window's size.
+  void Resize(int columns, int rows);
+
   // The screen as it is now, with the cursor position.
   Capture CaptureScreen();
 
