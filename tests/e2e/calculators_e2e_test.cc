@@ -74,6 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "inverter_100000_1",
                         Press("Space"),
                         Then::kEnd},
+        CalculationCase{
+            "NorCyrillicCapitalI", {kToSelection, Text("И")}, "4700", "0.1", "nor_4700_0.1", Text("0"), Then::kEnd},
+        CalculationCase{"InverterCyrillicEsLower",
+                        {kToSelection, Text("с")},
+                        "100000",
+                        "1",
+                        "inverter_100000_1",
+                        Press("Enter"),
+                        Then::kEnd},
         CalculationCase{"InverterCyrillicEs",
                         {Text("д", "selection"), Text("С")},
                         "100000",
@@ -87,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         CalculationCase{"Ne555", {Text("N")}, "10000", "1", "ne555_10000_1", Text("Y"), Then::kMenu},
         // Shift-F6 delivers 0, then 0x59 ("Y"): the 0 already ends the program.
         CalculationCase{
-            "NandShiftF6", {kToSelection, Text("A")}, "1000", "1", "nand_1000_1", Press("S-F6"), Then::kEnd},
+            "NandShiftF6", {kToSelection, Text("ф")}, "1000", "1", "nand_1000_1", Press("S-F6"), Then::kEnd},
         CalculationCase{"Multivibrator", {Text("ы")}, "10000", "1", "multivibrator_10000_1", Text("y"), Then::kMenu},
         // Delete delivers 0, a wrong key, then 0x53 ("S").
         CalculationCase{

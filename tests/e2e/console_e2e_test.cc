@@ -123,11 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, LineEntry,
     ::testing::Values(
         // Ctrl-A and Escape clear the line, Backspace and Ctrl-S take back one
-        // character, Ctrl-Z is ignored, Ctrl-D brings back one character of
+        // character, Ctrl-C and Ctrl-Z are ignored, Ctrl-D brings back one character of
         // the previous line. The word after the number is ignored.
         LineEntryCase{"EditingKeys",
-                      {Text("L", "selection"), Text("a"), Text("77"), Press("C-a"), Text("199"), Press("BSpace"),
-                       Press("C-s"), Text("000 Ом"), Press("Enter"), Text("55"),
+                      {Text("L", "selection"), Text("a"), Text("77"), Press("C-c"), Press("C-a"), Text("199"),
+                       Press("BSpace"), Press("C-s"), Text("000 Ом"), Press("Enter"), Text("55"),
                        Press("Escape", "nand_edited_c1_cleared"), Press("C-z"), Press("C-d"), Press("Enter")},
                       "nand_edited"},
         // An empty line is passed over: the value is awaited on the next row.
