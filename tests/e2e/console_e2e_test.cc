@@ -1,6 +1,8 @@
-// End to end: the ways the program ends other than the return prompt (the
-// break key and its signals, run-time error stops, the end of input) and a
-// session scripted through a pipe.
+// End to end: the console on a real terminal. The ways the program ends other
+// than the return prompt (the break key and its signals, other terminating
+// signals, run-time error stops, the end of input), line entry, a session
+// scripted through a pipe, the terminal after the end, resizes and a window
+// larger than the screen.
 #include <signal.h>
 
 #include <chrono>
