@@ -332,6 +332,13 @@ void Terminal::DropPendingKeys() {
 int Terminal::ReadCode() {
   for (;;) {
     if (restored_ && !stop_) stop_ = StopRequest{StopRequest::Cause::kEndOfInput, 0};
+    if (g_resize_flag && !restored_) {
+      // Resized while a key is awaited: the screen is redrawn now.
+      g_resize_flag = 0;
+      UpdateSize();
+      front_valid_ = false;
+      if (last_screen_) Draw();
+    }
     if (PendingStop()) return -1;
     if (!codes_.empty()) {
       const int code = codes_.front();
@@ -341,13 +348,6 @@ int Terminal::ReadCode() {
     if (end_of_input_) {
       stop_ = StopRequest{StopRequest::Cause::kEndOfInput, 0};
       return -1;
-    }
-    if (g_resize_flag) {
-      // Resized while a key is awaited: the screen is redrawn now.
-      g_resize_flag = 0;
-      UpdateSize();
-      front_valid_ = false;
-      if (last_screen_) Draw();
     }
     ReadInput(Wait::kBlock);
   }

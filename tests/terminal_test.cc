@@ -1,0 +1,686 @@
+// The terminal backend on a pseudo-terminal: raw mode in and out, keys read
+// through it, stops, and what Present draws as seen by a small ECMA-48
+// interpreter. The keyboard side is the pty; the drawing goes to a pipe, so
+// that it can be read back whole.
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/cp866.h"
+#include "console/screen.h"
+
+namespace zim {
+namespace {
+
+// ---------------------------------------------------------------------------
+// A small terminal: what a sequence of ECMA-48 output leaves on the screen
+// ---------------------------------------------------------------------------
+
+struct ShownCell {
+  char32_t glyph = U'#';  // what stood there before the program
+  int text = 35;          // SGR colour numbers; -1 the terminal's default
+  int background = 46;
+};
+
+class VirtualTerminal {
+ public:
+  VirtualTerminal(int rows, int columns) { Resize(rows, columns); }
+
+  // A resize leaves rubbish that the program must redraw.
+  void Resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    cells_.assign(static_cast<std::size_t>(rows * columns), ShownCell{});
+  }
+
+  void Feed(const std::string& bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      if (byte == 0x1B) {
+        i = Sequence(bytes, i);
+      } else if (byte == '\r') {
+        column_ = 1;
+        ++i;
+      } else if (byte == '\n') {
+        if (row_ < rows_) ++row_;
+        ++i;
+      } else if (byte < 0x20) {
+        ADD_FAILURE() << "control byte " << static_cast<int>(byte) << " in the output";
+        ++i;
+      } else {
+        i = Character(bytes, i);
+      }
+    }
+  }
+
+  const ShownCell& At(int row, int column) const {
+    return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
+  }
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  int row() const { return row_; }
+  int column() const { return column_; }
+  bool autowrap() const { return autowrap_; }
+  bool cursor_visible() const { return cursor_visible_; }
+  int text() const { return text_; }
+  int background() const { return background_; }
+  // Characters drawn since the last call.
+  int TakeDrawnCount() { return std::exchange(drawn_, 0); }
+
+ private:
+  std::size_t Sequence(const std::string& bytes, std::size_t i) {
+    if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
+      ADD_FAILURE() << "escape without CSI";
+      return i + 1;
+    }
+    i += 2;
+    bool private_mode = false;
+    if (i < bytes.size() && bytes[i] == '?') {
+      private_mode = true;
+      ++i;
+    }
+    std::vector<int> params{0};
+    while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) {
+      if (bytes[i] == ';') {
+        params.push_back(0);
+      } else {
+        params.back() = params.back() * 10 + (bytes[i] - '0');
+      }
+      ++i;
+    }
+    if (i >= bytes.size()) {
+      ADD_FAILURE() << "sequence cut short";
+      return i;
+    }
+    const char final_byte = bytes[i];
+    if (private_mode) {
+      const bool set = final_byte == 'h';
+      if (final_byte != 'h' && final_byte != 'l') ADD_FAILURE() << "private " << final_byte;
+      if (params[0] == 7) {
+        autowrap_ = set;
+      } else if (params[0] == 25) {
+        cursor_visible_ = set;
+      } else {
+        ADD_FAILURE() << "private mode " << params[0];
+      }
+    } else if (final_byte == 'H') {
+      row_ = std::clamp(params[0] == 0 ? 1 : params[0], 1, rows_);
+      column_ = std::clamp(params.size() < 2 || params[1] == 0 ? 1 : params[1], 1, columns_);
+      wrap_pending_ = false;
+    } else if (final_byte == 'm') {
+      for (const int p : params) {
+        if (p == 0) {
+          text_ = background_ = -1;
+        } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
+          text_ = p;
+        } else if (p >= 40 && p <= 47) {
+          background_ = p;
+        } else {
+          ADD_FAILURE() << "SGR " << p;
+        }
+      }
+    } else if (final_byte == 'J' && params[0] == 2) {
+      // Erased in the colours in force, as terminals with back-colour erase do.
+      for (ShownCell& cell : cells_) cell = ShownCell{U' ', text_, background_};
+    } else {
+      ADD_FAILURE() << "unexpected sequence ending in " << final_byte;
+    }
+    return i + 1;
+  }
+
+  std::size_t Character(const std::string& bytes, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      ch = (ch << 6) | (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3F);
+    }
+    if (wrap_pending_ && autowrap_) {
+      column_ = 1;
+      if (row_ < rows_) ++row_;
+    }
+    wrap_pending_ = false;
+    cells_[static_cast<std::size_t>((row_ - 1) * columns_ + column_ - 1)] = ShownCell{ch, text_, background_};
+    ++drawn_;
+    if (column_ < columns_) {
+      ++column_;
+    } else {
+      wrap_pending_ = true;
+    }
+    return i + static_cast<std::size_t>(length);
+  }
+
+  int rows_ = 0;
+  int columns_ = 0;
+  std::vector<ShownCell> cells_;
+  int row_ = 1;
+  int column_ = 1;
+  int text_ = -1;
+  int background_ = -1;
+  bool autowrap_ = true;
+  bool wrap_pending_ = false;
+  bool cursor_visible_ = true;
+  int drawn_ = 0;
+};
+
+// The terminal's SGR colour for a PC colour: PC 1 (blue) is ANSI 4, and so on.
+int SgrText(int pc) {
+  static const int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return (pc < 8 ? 30 : 90) + kAnsi[pc & 7];
+}
+int SgrBackground(int pc) {
+  return SgrText(pc & 7) + 10;
+}
+
+// Every terminal cell against the screen rows from `top`: the part of the
+// screen that fits, and blanks in the default colours beyond it.
+void ExpectShows(const VirtualTerminal& vt, const Screen& screen, int top) {
+  int mismatches = 0;
+  for (int r = 1; r <= vt.rows(); ++r) {
+    for (int c = 1; c <= vt.columns(); ++c) {
+      ShownCell want{U' ', -1, -1};
+      const int row = top + r - 1;
+      if (c <= kScreenColumns && row <= kScreenRows) {
+        const Cell& cell = screen.At(c, row);
+        want = {Cp866ToUnicode(cell.glyph), SgrText(cell.text_color), SgrBackground(cell.background)};
+      }
+      const ShownCell& got = vt.At(r, c);
+      if (got.glyph != want.glyph || got.text != want.text || got.background != want.background) {
+        if (++mismatches <= 5) {
+          ADD_FAILURE() << "terminal row " << r << " column " << c << ": glyph U+" << std::hex
+                        << static_cast<unsigned long>(got.glyph) << std::dec << " colours " << got.text << "/"
+                        << got.background << ", want U+" << std::hex << static_cast<unsigned long>(want.glyph)
+                        << std::dec << " " << want.text << "/" << want.background;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// A screen with something in every row: Cyrillic, the schematic glyphs, box
+// drawing, and several colours.
+Screen SampleScreen() {
+  Screen screen;
+  screen.SetBackgroundColor(1);
+  screen.ClearScreen();
+  for (int row = 1; row <= kScreenRows; ++row) {
+    screen.SetTextColor(row % 16);
+    screen.MoveCursor(1, row);
+    screen.WriteText(ToCp866("Строка ╔═╗ ►▲▼¤ ☺ № ") + std::to_string(row));
+  }
+  screen.MoveCursor(79, 24);
+  screen.WriteText("\x01\xFE");  // the last column too
+  screen.MoveCursor(10, 12);
+  return screen;
+}
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && cfgetispeed(&a) == cfgetispeed(&b) &&
+         cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+// ---------------------------------------------------------------------------
+// The fixture: a pty for the keyboard, a pipe for the drawing
+// ---------------------------------------------------------------------------
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(pipe(output_), 0);
+    fcntl(output_[0], F_SETFL, O_NONBLOCK);
+    SetSize(kScreenRows, kScreenColumns);
+    ASSERT_EQ(tcgetattr(slave_, &original_), 0);
+  }
+  void TearDown() override {
+    for (int fd : {master_, slave_, output_[0], output_[1]}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+
+  void SetSize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+  }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  std::string TakeOutput() {
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(output_[0], buffer, sizeof buffer)) > 0) out.append(buffer, buffer + n);
+    return out;
+  }
+  // The pty hands typed bytes over on its own time: waits until `count` of
+  // them are ready to be read on the program's side.
+  void WaitForQueuedInput(int count) {
+    int queued = 0;
+    while (ioctl(slave_, FIONREAD, &queued) == 0 && queued < count) poll(nullptr, 0, 1);
+  }
+  void CloseMaster() {
+    close(master_);
+    master_ = -1;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  int output_[2] = {-1, -1};
+  termios original_{};
+};
+
+// ---------------------------------------------------------------------------
+// Raw mode
+// ---------------------------------------------------------------------------
+
+TEST_F(TerminalTest, RawModeIsEnteredAndLeftExactly) {
+  Terminal terminal(slave_, output_[1]);
+  EXPECT_TRUE(terminal.InputIsTerminal());
+  termios raw{};
+  ASSERT_EQ(tcgetattr(slave_, &raw), 0);
+  EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_iflag & (IXON | ICRNL | ISTRIP), 0u);
+  EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(raw.c_cc[VMIN], 1);
+  EXPECT_EQ(raw.c_cc[VTIME], 0);
+  EXPECT_EQ(raw.c_oflag, original_.c_oflag);  // output processing is left alone
+
+  terminal.Present(SampleScreen());
+  terminal.Restore();
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_TRUE(SameSettings(after, original_));
+  terminal.Restore();  // a second time changes nothing
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_TRUE(SameSettings(after, original_));
+}
+
+TEST_F(TerminalTest, SignalDispositionsAreGivenBack) {
+  struct sigaction before_int {
+  }, before_pipe{}, after_int{}, after_pipe{}, during_pipe{};
+  sigaction(SIGINT, nullptr, &before_int);
+  sigaction(SIGPIPE, nullptr, &before_pipe);
+  {
+    Terminal terminal(slave_, output_[1]);
+    sigaction(SIGPIPE, nullptr, &during_pipe);
+    EXPECT_EQ(during_pipe.sa_handler, SIG_IGN);
+  }
+  sigaction(SIGINT, nullptr, &after_int);
+  sigaction(SIGPIPE, nullptr, &after_pipe);
+  EXPECT_EQ(after_int.sa_handler, before_int.sa_handler);
+  EXPECT_EQ(after_pipe.sa_handler, before_pipe.sa_handler);
+}
+
+// A fatal signal: the terminal is given back before the process dies of it.
+TEST_F(TerminalTest, FatalSignalRestoresTheTerminalAndStillKills) {
+  for (const int fatal : {SIGSEGV, SIGABRT, SIGFPE}) {
+    TakeOutput();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      Terminal terminal(slave_, output_[1]);
+      Screen screen;
+      screen.MoveCursor(1, 7);
+      terminal.Present(screen);
+      raise(fatal);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "signal " << fatal;
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), fatal);
+    }
+    termios after{};
+    ASSERT_EQ(tcgetattr(slave_, &after), 0);
+    EXPECT_TRUE(SameSettings(after, original_)) << "signal " << fatal;
+    const std::string out = TakeOutput();
+    const std::string tail = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[7;1H\r\n";
+    EXPECT_TRUE(out.size() >= tail.size() && out.substr(out.size() - tail.size()) == tail) << "signal " << fatal;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Keys from the terminal
+// ---------------------------------------------------------------------------
+
+TEST_F(TerminalTest, KeysComeThroughTheDecoder) {
+  Terminal terminal(slave_, output_[1]);
+  // Enter stays CR, Ctrl-C and Ctrl-Z are keys, Ctrl-S and Ctrl-Q too. The
+  // final "!" ends the reading even if some byte were swallowed.
+  Type("x\x1b[Aф\x03\x1a\x13\x11\r\x1b[3~!");
+  const std::vector<int> want = {'x', 0, 0x48, 0xE4, 3, 26, 19, 17, 13, 0, 0x53, '!'};
+  std::vector<int> got;
+  while (got.size() < 2 * want.size() && (got.empty() || got.back() != '!')) {
+    got.push_back(terminal.ReadCode());
+  }
+  EXPECT_EQ(got, want);
+  EXPECT_FALSE(terminal.PendingStop());
+}
+
+TEST_F(TerminalTest, EscAloneArrivesAfterTheShortWait) {
+  Terminal terminal(slave_, output_[1]);
+  Type("\x1b");
+  EXPECT_EQ(terminal.ReadCode(), 27);
+  Type("q");
+  EXPECT_EQ(terminal.ReadCode(), 'q');
+}
+
+TEST_F(TerminalTest, TheTerminalsQuitKeyIsTheBreakKey) {
+  termios settings = original_;
+  settings.c_cc[VQUIT] = 0x07;  // Ctrl-G as this terminal's quit key
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &settings), 0);
+  Terminal terminal(slave_, output_[1]);
+  Type("\x1c");
+  EXPECT_EQ(terminal.ReadCode(), 0x1C);  // Ctrl-\ is an ordinary key here
+  Type("a\x07");
+  EXPECT_EQ(terminal.ReadCode(), -1);  // the break drops the key before it
+  const auto stop = terminal.PendingStop();
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->cause, StopRequest::Cause::kBreak);
+  EXPECT_EQ(terminal.ReadCode(), -1);  // and stays
+}
+
+TEST_F(TerminalTest, TheQuitKeyActsBeforeKeysReadAhead) {
+  Terminal terminal(slave_, output_[1]);
+  Type("ab");
+  WaitForQueuedInput(2);
+  EXPECT_EQ(terminal.ReadCode(), 'a');  // 'b' is read with it and held
+  Type("\x1c");
+  WaitForQueuedInput(1);
+  EXPECT_EQ(terminal.ReadCode(), -1);
+  ASSERT_TRUE(terminal.PendingStop());
+  EXPECT_EQ(terminal.PendingStop()->cause, StopRequest::Cause::kBreak);
+}
+
+TEST_F(TerminalTest, HangupIsTheEndOfInput) {
+  Terminal terminal(slave_, output_[1]);
+  Type("k");
+  EXPECT_EQ(terminal.ReadCode(), 'k');
+  CloseMaster();
+  EXPECT_EQ(terminal.ReadCode(), -1);
+  const auto stop = terminal.PendingStop();
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->cause, StopRequest::Cause::kEndOfInput);
+  EXPECT_EQ(terminal.ReadCode(), -1);  // no hang after the end
+}
+
+// ---------------------------------------------------------------------------
+// Input that is not a terminal
+// ---------------------------------------------------------------------------
+
+class PipedInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(input_), 0);
+    ASSERT_EQ(pipe(output_), 0);
+  }
+  void TearDown() override {
+    for (int fd : {input_[0], input_[1], output_[0], output_[1]}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(write(input_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void EndInput() {
+    close(input_[1]);
+    input_[1] = -1;
+  }
+  int input_[2] = {-1, -1};
+  int output_[2] = {-1, -1};
+};
+
+TEST_F(PipedInputTest, BytesAreCodesAsTheyStandAndLineEndsAreEnter) {
+  Terminal terminal(input_[0], output_[1]);
+  EXPECT_FALSE(terminal.InputIsTerminal());
+  Send(std::string("a\nb\r\nc\rd\r\r\n\n\x1c\x03\x1b[A\xE4") + std::string(1, '\0') + "\xff");
+  EndInput();
+  EXPECT_FALSE(terminal.PendingStop());  // the end counts only once its keys are read
+  const std::vector<int> want = {'a', 13, 'b', 13, 'c', 13, 'd', 13, 13, 13, 0x1C, 3, 27, '[', 'A', 0xE4, 0, 0xFF};
+  std::vector<int> got;
+  for (std::size_t i = 0; i < want.size(); ++i) got.push_back(terminal.ReadCode());
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(terminal.ReadCode(), -1);
+  ASSERT_TRUE(terminal.PendingStop());
+  EXPECT_EQ(terminal.PendingStop()->cause, StopRequest::Cause::kEndOfInput);
+}
+
+TEST_F(PipedInputTest, CrAndLfInSeparateReadsStillMakeOneEnter) {
+  Terminal terminal(input_[0], output_[1]);
+  Send("x\r");
+  EXPECT_EQ(terminal.ReadCode(), 'x');
+  EXPECT_EQ(terminal.ReadCode(), 13);
+  Send("\ny");
+  EXPECT_EQ(terminal.ReadCode(), 'y');
+}
+
+TEST_F(PipedInputTest, DroppedKeysAreForgotten) {
+  Terminal terminal(input_[0], output_[1]);
+  Send("abc");
+  EXPECT_EQ(terminal.ReadCode(), 'a');
+  terminal.DropPendingKeys();
+  Send("d");
+  EXPECT_EQ(terminal.ReadCode(), 'd');
+}
+
+TEST_F(PipedInputTest, SignalsBecomeStops) {
+  struct Case {
+    int signal;
+    StopRequest::Cause cause;
+    int number;
+  };
+  const Case cases[] = {
+      {SIGINT, StopRequest::Cause::kBreak, 0},
+      {SIGQUIT, StopRequest::Cause::kBreak, 0},
+      {SIGTERM, StopRequest::Cause::kSignal, SIGTERM},
+      {SIGHUP, StopRequest::Cause::kSignal, SIGHUP},
+  };
+  for (const Case& c : cases) {
+    Terminal terminal(input_[0], output_[1]);
+    EXPECT_FALSE(terminal.PendingStop());
+    raise(c.signal);
+    const auto stop = terminal.PendingStop();
+    ASSERT_TRUE(stop) << c.signal;
+    EXPECT_EQ(stop->cause, c.cause) << c.signal;
+    EXPECT_EQ(stop->signal, c.number) << c.signal;
+    EXPECT_EQ(terminal.ReadCode(), -1) << c.signal;
+  }
+}
+
+TEST_F(PipedInputTest, ASignalWakesABlockedRead) {
+  Terminal terminal(input_[0], output_[1]);
+  const pthread_t reader = pthread_self();
+  // Whether it comes before the wait or during it, the read must end.
+  std::thread sender([reader] { pthread_kill(reader, SIGTERM); });
+  EXPECT_EQ(terminal.ReadCode(), -1);
+  sender.join();
+  ASSERT_TRUE(terminal.PendingStop());
+  EXPECT_EQ(terminal.PendingStop()->signal, SIGTERM);
+}
+
+TEST_F(PipedInputTest, ABrokenOutputIsDroppedQuietly) {
+  Terminal terminal(input_[0], output_[1]);
+  close(output_[0]);
+  output_[0] = -1;
+  terminal.Present(SampleScreen());  // EPIPE, not SIGPIPE
+  terminal.Present(Screen());
+  Send("z");
+  EXPECT_EQ(terminal.ReadCode(), 'z');
+  terminal.Restore();
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------
+
+TEST_F(TerminalTest, TheFirstPresentDrawsTheWholeScreen) {
+  VirtualTerminal vt(kScreenRows, kScreenColumns);
+  Terminal terminal(slave_, output_[1]);
+  const Screen screen = SampleScreen();
+  terminal.Present(screen);
+  vt.Feed(TakeOutput());
+  ExpectShows(vt, screen, 1);
+  EXPECT_EQ(vt.row(), 12);
+  EXPECT_EQ(vt.column(), 10);
+  EXPECT_FALSE(vt.autowrap());
+  EXPECT_TRUE(vt.cursor_visible());
+  // PC colours: yellow text is bright yellow, blue background ANSI blue.
+  EXPECT_EQ(vt.At(14, 1).text, 93);
+  EXPECT_EQ(vt.At(12, 1).text, 91);
+  EXPECT_EQ(vt.At(6, 1).text, 33);
+  EXPECT_EQ(vt.At(1, 1).background, 44);
+}
+
+TEST_F(TerminalTest, OnlyChangedCellsAreSent) {
+  VirtualTerminal vt(kScreenRows, kScreenColumns);
+  Terminal terminal(slave_, output_[1]);
+  Screen screen = SampleScreen();
+  terminal.Present(screen);
+  vt.Feed(TakeOutput());
+  vt.TakeDrawnCount();
+
+  terminal.Present(screen);
+  EXPECT_EQ(TakeOutput(), "");  // nothing changed, nothing sent
+
+  screen.SetTextColor(12);
+  screen.MoveCursor(40, 3);
+  screen.WriteText(ToCp866("Ж"));
+  screen.MoveCursor(80, 20);
+  screen.WriteText("!");  // the cursor goes on to row 21
+  terminal.Present(screen);
+  vt.Feed(TakeOutput());
+  EXPECT_EQ(vt.TakeDrawnCount(), 2);
+  ExpectShows(vt, screen, 1);
+  EXPECT_EQ(vt.row(), 21);
+  EXPECT_EQ(vt.column(), 1);
+
+  screen.MoveCursor(5, 5);  // only the cursor moves
+  terminal.Present(screen);
+  const std::string out = TakeOutput();
+  EXPECT_EQ(out, "\x1b[5;5H");
+}
+
+TEST_F(TerminalTest, ALargerTerminalShowsTheScreenTopLeftAndBlanksTheRest) {
+  SetSize(30, 100);
+  VirtualTerminal vt(30, 100);
+  Terminal terminal(slave_, output_[1]);
+  const Screen screen = SampleScreen();
+  terminal.Present(screen);
+  vt.Feed(TakeOutput());
+  ExpectShows(vt, screen, 1);
+  EXPECT_EQ(vt.row(), 12);
+}
+
+TEST_F(TerminalTest, AShorterTerminalFollowsTheCursor) {
+  SetSize(24, 60);
+  VirtualTerminal vt(24, 60);
+  Terminal terminal(slave_, output_[1]);
+  Screen screen = SampleScreen();
+  terminal.Present(screen);  // cursor on row 12: rows 1-24
+  vt.Feed(TakeOutput());
+  ExpectShows(vt, screen, 1);
+
+  screen.MoveCursor(70, 25);  // beyond the columns that fit
+  terminal.Present(screen);
+  vt.Feed(TakeOutput());
+  ExpectShows(vt, screen, 2);
+  EXPECT_EQ(vt.row(), 24);
+  EXPECT_EQ(vt.column(), 60);
+
+  screen.MoveCursor(1, 25);
+  screen.WriteLine("scrolled");  // the screen scrolls under the window
+  terminal.Present(screen);
+  vt.Feed(TakeOutput());
+  ExpectShows(vt, screen, 2);
+
+  screen.MoveCursor(3, 1);
+  terminal.Present(screen);
+  vt.Feed(TakeOutput());
+  ExpectShows(vt, screen, 1);
+  EXPECT_EQ(vt.row(), 1);
+  EXPECT_EQ(vt.column(), 3);
+}
+
+TEST_F(TerminalTest, AResizeRedrawsAtTheNextPresent) {
+  VirtualTerminal vt(kScreenRows, kScreenColumns);
+  Terminal terminal(slave_, output_[1]);
+  const Screen screen = SampleScreen();
+  terminal.Present(screen);
+  vt.Feed(TakeOutput());
+
+  SetSize(20, 90);
+  vt.Resize(20, 90);
+  raise(SIGWINCH);
+  terminal.Present(screen);
+  vt.Feed(TakeOutput());
+  ExpectShows(vt, screen, 1);
+}
+
+TEST_F(TerminalTest, AResizeWhileWaitingForAKeyRedrawsAtOnce) {
+  VirtualTerminal vt(kScreenRows, kScreenColumns);
+  Terminal terminal(slave_, output_[1]);
+  Screen screen = SampleScreen();
+  screen.MoveCursor(1, 25);
+  terminal.Present(screen);
+  vt.Feed(TakeOutput());
+
+  SetSize(10, 40);
+  vt.Resize(10, 40);
+  raise(SIGWINCH);
+  Type("k");
+  EXPECT_EQ(terminal.ReadCode(), 'k');
+  vt.Feed(TakeOutput());
+  ExpectShows(vt, screen, 16);
+  EXPECT_EQ(vt.row(), 10);
+}
+
+TEST_F(TerminalTest, RestoreLeavesTheScreenAndGoesOnBelowTheCursor) {
+  VirtualTerminal vt(kScreenRows, kScreenColumns);
+  Terminal terminal(slave_, output_[1]);
+  const Screen screen = SampleScreen();
+  terminal.Present(screen);
+  terminal.Restore();
+  vt.Feed(TakeOutput());
+  ExpectShows(vt, screen, 1);
+  EXPECT_TRUE(vt.autowrap());
+  EXPECT_TRUE(vt.cursor_visible());
+  EXPECT_EQ(vt.text(), -1);
+  EXPECT_EQ(vt.background(), -1);
+  EXPECT_EQ(vt.row(), 13);
+  EXPECT_EQ(vt.column(), 1);
+
+  terminal.Restore();
+  terminal.Present(Screen());  // given back: nothing more is drawn
+  EXPECT_EQ(TakeOutput(), "");
+  EXPECT_EQ(terminal.ReadCode(), -1);
+}
+
+TEST_F(TerminalTest, NothingIsWrittenWithoutAPresent) {
+  { Terminal terminal(slave_, output_[1]); }
+  EXPECT_EQ(TakeOutput(), "");
+}
+
+}  // namespace
+}  // namespace zim
