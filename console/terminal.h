@@ -95,7 +95,7 @@ class Terminal : public ConsoleDevice {
   int terminal_columns_ = kScreenColumns;
   int top_row_ = 1;  // the screen row on the terminal's first row
   std::optional<Screen> last_screen_;
-  std::array<Cell, kScreenColumns * kScreenRows> front_{};
+  std::array<Cell, static_cast<std::size_t>(kScreenColumns) * kScreenRows> front_{};
   bool front_valid_ = false;
   int placed_row_ = 0;  // where the last Present left the terminal's cursor
   int placed_column_ = 0;
