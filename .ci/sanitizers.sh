@@ -11,7 +11,12 @@ packages=()
 command -v cmake >/dev/null || packages+=(cmake)
 command -v make >/dev/null || packages+=(make)
 command -v tmux >/dev/null || packages+=(tmux)
-command -v "$cxx" >/dev/null || packages+=("$cxx")
+if ! command -v "$cxx" >/dev/null; then
+  case "$cxx" in
+    clang++*) packages+=(clang libclang-rt-dev) ;;
+    *) packages+=(g++) ;;
+  esac
+fi
 [ -f /usr/include/gtest/gtest.h ] || packages+=(libgtest-dev)
 if [ ${#packages[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
@@ -19,7 +24,7 @@ if [ ${#packages[@]} -gt 0 ]; then
   apt-get install -y -q "${packages[@]}"
 fi
 
-build=build-sanitize
+build=build-sanitize-$(basename "$cxx")
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
   -DZIM_SANITIZE=address,undefined
