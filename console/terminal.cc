@@ -44,6 +44,7 @@ termios g_fatal_settings{};
 volatile sig_atomic_t g_fatal_have_settings = 0;
 volatile sig_atomic_t g_fatal_presented = 0;   // the screen is on the terminal
 volatile sig_atomic_t g_fatal_cursor_row = 1;  // terminal row of the screen's cursor
+volatile sig_atomic_t g_fatal_line_end = 1;    // see Terminal::line_end_at_restore_
 
 bool g_terminal_active = false;
 
@@ -112,7 +113,7 @@ void OnFatalSignal(int signal_number) {
       digits[count++] = static_cast<char>('0' + row % 10);
     }
     while (count > 0) text[n++] = digits[--count];
-    for (const char* p = ";1H\r\n"; *p != '\0'; ++p) text[n++] = *p;
+    for (const char* p = g_fatal_line_end ? ";1H\r\n" : ";1H"; *p != '\0'; ++p) text[n++] = *p;
     WriteRaw(g_fatal_output_fd, text, n);
   }
   if (g_fatal_have_settings) tcsetattr(g_fatal_input_fd, TCSANOW, &g_fatal_settings);
@@ -213,6 +214,16 @@ bool WidthIsUncertain(char32_t glyph) {
   return glyph >= 0x2000 && !(glyph >= 0x2500 && glyph <= 0x259F);
 }
 
+// The cursor stands at the start of a row with nothing written in it.
+bool CursorOnEmptyRow(const Screen& screen) {
+  if (screen.CursorColumn() != 1) return false;
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const uint8_t glyph = screen.At(column, screen.CursorRow()).glyph;
+    if (glyph != ' ' && glyph != 0x00 && glyph != 0xFF) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -282,10 +293,11 @@ void Terminal::Restore() {
   if (restored_) return;
   restored_ = true;
   if (started_ && !output_gone_) {
-    // The last screen stays; the shell goes on on the line below the cursor.
+    // The last screen stays; the shell goes on from column 1 of the cursor's
+    // row, or of the row below when the cursor's row holds text.
     std::string out = kResetSequence;
     AppendCursorMove(out, placed_row_ > 0 ? placed_row_ : 1, 1);
-    out += "\r\n";
+    if (line_end_at_restore_) out += "\r\n";
     WriteAll(out);
   }
   g_fatal_presented = 0;
@@ -507,7 +519,9 @@ void Terminal::Draw() {
   if (drawn) out += "\x1b[?25h";
   placed_row_ = place_row;
   placed_column_ = place_column;
+  line_end_at_restore_ = !CursorOnEmptyRow(screen);
   g_fatal_cursor_row = place_row;
+  g_fatal_line_end = line_end_at_restore_ ? 1 : 0;
   g_fatal_presented = 1;
   WriteAll(out);
 }

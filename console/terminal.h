@@ -55,10 +55,11 @@ class Terminal : public ConsoleDevice {
   std::optional<StopRequest> PendingStop() override;
   void DropPendingKeys() override;
 
-  // Leaves the last screen on view, resets the attributes, puts the cursor on
-  // the line below the screen's cursor and gives the terminal back its own
-  // settings. Safe to call more than once. Afterwards Present does nothing
-  // and ReadCode gives -1.
+  // Leaves the last screen on view, resets the attributes, puts the cursor at
+  // column 1 of the screen cursor's row (with a line end after it, unless that
+  // row is empty and the cursor at its start) and gives the terminal back its
+  // own settings. Safe to call more than once. Afterwards Present does
+  // nothing and ReadCode gives -1.
   void Restore();
 
   bool InputIsTerminal() const { return input_is_terminal_; }
@@ -99,6 +100,10 @@ class Terminal : public ConsoleDevice {
   bool front_valid_ = false;
   int placed_row_ = 0;  // where the last Present left the terminal's cursor
   int placed_column_ = 0;
+  // Restore ends with a line end unless the cursor stands at column 1 of an
+  // empty row: the shell then goes on there, and the last screen is not
+  // scrolled by a single row when the cursor is on the bottom row.
+  bool line_end_at_restore_ = true;
 };
 
 }  // namespace zim

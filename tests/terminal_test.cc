@@ -57,7 +57,7 @@ class VirtualTerminal {
         column_ = 1;
         ++i;
       } else if (byte == '\n') {
-        if (row_ < rows_) ++row_;
+        LineFeed();
         ++i;
       } else if (byte < 0x20) {
         ADD_FAILURE() << "control byte " << static_cast<int>(byte) << " in the output";
@@ -83,6 +83,15 @@ class VirtualTerminal {
   int TakeDrawnCount() { return std::exchange(drawn_, 0); }
 
  private:
+  void LineFeed() {
+    if (row_ < rows_) {
+      ++row_;
+      return;
+    }
+    cells_.erase(cells_.begin(), cells_.begin() + columns_);
+    cells_.insert(cells_.end(), static_cast<std::size_t>(columns_), ShownCell{U' ', text_, background_});
+  }
+
   std::size_t Sequence(const std::string& bytes, std::size_t i) {
     if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
       ADD_FAILURE() << "escape without CSI";
@@ -152,7 +161,7 @@ class VirtualTerminal {
     }
     if (wrap_pending_ && autowrap_) {
       column_ = 1;
-      if (row_ < rows_) ++row_;
+      LineFeed();
     }
     wrap_pending_ = false;
     cells_[static_cast<std::size_t>((row_ - 1) * columns_ + column_ - 1)] = ShownCell{ch, text_, background_};
@@ -341,7 +350,9 @@ TEST_F(TerminalTest, FatalSignalRestoresTheTerminalAndStillKills) {
       setrlimit(RLIMIT_CORE, &no_core);
       Terminal terminal(slave_, output_[1]);
       Screen screen;
-      screen.MoveCursor(1, 7);
+      screen.MoveCursor(1, 17);
+      screen.WriteText("text");
+      screen.MoveCursor(1, 17);
       terminal.Present(screen);
       raise(fatal);
       _exit(0);
@@ -356,7 +367,7 @@ TEST_F(TerminalTest, FatalSignalRestoresTheTerminalAndStillKills) {
     ASSERT_EQ(tcgetattr(slave_, &after), 0);
     EXPECT_TRUE(SameSettings(after, original_)) << "signal " << fatal;
     const std::string out = TakeOutput();
-    const std::string tail = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[7;1H\r\n";
+    const std::string tail = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[17;1H\r\n";
     EXPECT_TRUE(out.size() >= tail.size() && out.substr(out.size() - tail.size()) == tail) << "signal " << fatal;
   }
 }
@@ -659,7 +670,7 @@ TEST_F(TerminalTest, AResizeWhileWaitingForAKeyRedrawsAtOnce) {
 TEST_F(TerminalTest, RestoreLeavesTheScreenAndGoesOnBelowTheCursor) {
   VirtualTerminal vt(kScreenRows, kScreenColumns);
   Terminal terminal(slave_, output_[1]);
-  const Screen screen = SampleScreen();
+  const Screen screen = SampleScreen();  // the cursor at column 10 of row 12
   terminal.Present(screen);
   terminal.Restore();
   vt.Feed(TakeOutput());
@@ -675,6 +686,48 @@ TEST_F(TerminalTest, RestoreLeavesTheScreenAndGoesOnBelowTheCursor) {
   terminal.Present(Screen());  // given back: nothing more is drawn
   EXPECT_EQ(TakeOutput(), "");
   EXPECT_EQ(terminal.ReadCode(), -1);
+}
+
+// Where the shell goes on: below a row with text in it, but on an empty row
+// where the cursor stands at its start, so that the bottom row does not
+// scroll the last screen away.
+TEST_F(TerminalTest, RestoreWritesALineEndOnlyAfterText) {
+  struct Case {
+    const char* what;
+    int column;
+    int row;
+    bool text_in_row;
+    int shell_row;
+  };
+  const Case cases[] = {
+      {"empty bottom row", 1, 25, false, 25},
+      {"empty row", 1, 9, false, 9},
+      {"start of a row with text", 1, 9, true, 10},
+      {"after text on the bottom row", 5, 25, true, 25},
+  };
+  for (const Case& c : cases) {
+    VirtualTerminal vt(kScreenRows, kScreenColumns);
+    Terminal terminal(slave_, output_[1]);
+    Screen screen = SampleScreen();
+    screen.MoveCursor(1, c.row);
+    screen.WriteText(std::string(kScreenColumns - 1, ' '));  // the row emptied
+    if (c.text_in_row) {
+      screen.MoveCursor(30, c.row);
+      screen.WriteText("text");
+    }
+    screen.MoveCursor(c.column, c.row);
+    terminal.Present(screen);
+    terminal.Restore();
+    vt.Feed(TakeOutput());
+    EXPECT_EQ(vt.row(), c.shell_row) << c.what;
+    EXPECT_EQ(vt.column(), 1) << c.what;
+    if (c.row == 25 && c.text_in_row) {
+      // The line end on the bottom row scrolls the terminal, as it must.
+      EXPECT_EQ(vt.At(24, 30).glyph, U't') << c.what;
+    } else {
+      ExpectShows(vt, screen, 1);
+    }
+  }
 }
 
 TEST_F(TerminalTest, NothingIsWrittenWithoutAPresent) {
