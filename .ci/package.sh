@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack, installs it with dpkg, runs the
+# installed zim on sessions fed through a pipe and checks what they show and
+# how they end, then removes the package again. Runs as root on Debian 12
+# (or later) and installs what a fresh machine lacks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=()
+command -v cmake >/dev/null || packages+=(cmake)
+command -v g++ >/dev/null || packages+=(g++)
+command -v make >/dev/null || packages+=(make)
+command -v gzip >/dev/null || packages+=(gzip)
+command -v perl >/dev/null || packages+=(perl-base)
+if [ ${#packages[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q "${packages[@]}"
+fi
+
+build=$PWD/build-package
+jobs=$(nproc 2>/dev/null || echo 2)
+rm -f "$build"/zim_*.deb
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --build "$build" -j "$jobs"
+(cd "$build" && cpack -G DEB)
+deb=$(ls "$build"/zim_*.deb)
+echo "package: $deb"
+dpkg-deb --info "$deb"
+dpkg-deb --contents "$deb"
+
+fail() {
+  echo "package: $*" >&2
+  exit 1
+}
+
+# The package comes off again however this script ends.
+remove_package() {
+  if dpkg -s zim >/dev/null 2>&1; then dpkg -r zim >/dev/null || true; fi
+}
+trap remove_package EXIT
+
+dpkg -i "$deb"
+zim=$(dpkg -L zim | grep -E '/bin/zim$' | head -1)
+[ -n "$zim" ] && [ -x "$zim" ] || fail "the package installs no zim program"
+dpkg -L zim | grep -qE '/share/man/man1/zim\.1(\.gz)?$' || fail "the package installs no manual page"
+echo "installed: $zim"
+
+# The rows that an 80x25 terminal shows after the output: cursor moves,
+# clearing, CR, LF (scrolling on the last row) and UTF-8 text, autowrap off.
+# zim draws only the cells that change, so a line of text stands whole only
+# on the screen, not in the byte stream.
+replay_screen() {
+  perl -e '
+    binmode STDIN;
+    binmode STDOUT, ":encoding(UTF-8)";
+    local $/;
+    my $data = <STDIN>;
+    utf8::decode($data) or die "output is not UTF-8\n";
+    my ($rows, $columns) = (25, 80);
+    my @screen = map { [(" ") x $columns] } 1 .. $rows;
+    my ($r, $c) = (0, 0);
+    sub clamp { my ($v, $lo, $hi) = @_; $v < $lo ? $lo : $v > $hi ? $hi : $v }
+    while ($data =~ /\G(?:\e\[([0-9;?]*)([\x40-\x7e])|(\r)|(\n)|([\x00-\x1f])|(.))/gcs) {
+      if (defined $2) {
+        my ($params, $final) = ($1, $2);
+        if ($final eq "H") {
+          my ($y, $x) = split /;/, $params;
+          $r = clamp(($y || 1) - 1, 0, $rows - 1);
+          $c = clamp(($x || 1) - 1, 0, $columns - 1);
+        } elsif ($final eq "J" && $params eq "2") {
+          @screen = map { [(" ") x $columns] } 1 .. $rows;
+        }
+      } elsif (defined $3) {
+        $c = 0;
+      } elsif (defined $4) {
+        if ($r == $rows - 1) { shift @screen; push @screen, [(" ") x $columns] } else { $r++ }
+      } elsif (defined $6) {
+        $screen[$r][$c] = $6;
+        $c++ if $c < $columns - 1;
+      }
+    }
+    print join("", @$_), "\n" for @screen;
+  '
+}
+
+# run_session NAME SCRIPT EXPECTED_STATUS TEXT...: feeds SCRIPT (printf
+# format) to the installed zim, then checks its status and that each TEXT
+# stands on the last screen.
+run_session() {
+  local name=$1 script=$2 expected=$3
+  shift 3
+  local out=$build/session-$name.out screen=$build/session-$name.screen status=0
+  # shellcheck disable=SC2059
+  printf "$script" | "$zim" >"$out" 2>"$build/session-$name.err" || status=$?
+  replay_screen <"$out" >"$screen"
+  echo "---- $name: status $status, $(wc -c <"$out") bytes; last screen:"
+  sed 's/ *$//' "$screen"
+  [ "$status" -eq "$expected" ] || fail "$name: exit status $status, expected $expected"
+  local text
+  for text in "$@"; do
+    grep -qF -- "$text" "$screen" || fail "$name: \"$text\" is not on the screen"
+  done
+}
+
+# Title, instructions, N (CP866 "Т") on the main menu, R1 = 10000, C1 = 1,
+# then CP866 "О", which is not Y: the program ends with status 0.
+run_session ne555 ' \r\x92''10000\r1\r\x8e' 0 \
+  " Частота равна = 72.20Hz" " Период равен =0.0139секунд"
+# A word that is not a number: run-time error 106.
+run_session error106 ' \r\x92''12abc\r' 106 \
+  "Ошибка выполнения 106 по адресу 0004:0008."
+# The end of input on the main menu: the break, status 255.
+run_session end_of_input ' \r' 255 "^C"
+
+if command -v man >/dev/null; then
+  man -P cat zim >/dev/null 2>&1 || fail "man zim does not show the installed manual page"
+fi
+
+dpkg -r zim
+trap - EXIT
+[ ! -e "$zim" ] || fail "$zim is still there after dpkg -r"
+echo "package: built, installed, ran and removed $(basename "$deb")"
