@@ -150,9 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // When the program ends with the cursor on the last row, the screen stays as
 // it is: nothing more is scrolled.
-// Disabled: the program ends by moving the terminal's cursor one line further
-// down, which scrolls the whole screen up by one row.
-TEST_F(E2eTest, DISABLED_EndingWithTheCursorOnTheLastRowScrollsNothing) {
+TEST_F(E2eTest, EndingWithTheCursorOnTheLastRowScrollsNothing) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(ReachMenu());
   ASSERT_TRUE(Run({Text("N"), Text("10000"), Press("Enter"), Text("1"), Press("Enter", "ne555_10000_1"), Text("q")}));
@@ -160,8 +158,8 @@ TEST_F(E2eTest, DISABLED_EndingWithTheCursorOnTheLastRowScrollsNothing) {
   EXPECT_TRUE(ShowsScreen(zim(), "ne555_10000_1", CursorCheck::kIgnore));
 }
 
-// Disabled for the same reason.
-TEST_F(E2eTest, DISABLED_BreakWithTheCursorOnTheLastRowScrollsOnlyForItsLineEnd) {
+// After the break the screen has scrolled only for the line end of "^C".
+TEST_F(E2eTest, BreakWithTheCursorOnTheLastRowScrollsOnlyForItsLineEnd) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(ReachMenu());
   ASSERT_TRUE(Run({Text("L", "selection"), Text("x", "selection_wrong1"), Press("C-\\")}));
