@@ -19,7 +19,7 @@ if [ ${#packages[@]} -gt 0 ]; then
   apt-get install -y -q "${packages[@]}"
 fi
 
-build=build-bench
+build="build-bench"
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZIM_BENCHMARKS=ON -DBUILD_TESTING=OFF
 cmake --build "$build" -j "$jobs" --target zim zim_peak_rss zim_session_bench zim_micro_bench

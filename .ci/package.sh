@@ -41,8 +41,8 @@ remove_package() {
 trap remove_package EXIT
 
 dpkg -i "$deb"
-zim=$(dpkg -L zim | grep -E '/bin/zim$' | head -1)
-[ -n "$zim" ] && [ -x "$zim" ] || fail "the package installs no zim program"
+zim=$(dpkg -L zim | grep -m 1 -E '/bin/zim$' || true)
+if [ -z "$zim" ] || [ ! -x "$zim" ]; then fail "the package installs no zim program"; fi
 dpkg -L zim | grep -qE '/share/man/man1/zim\.1(\.gz)?$' || fail "the package installs no manual page"
 echo "installed: $zim"
 
@@ -90,9 +90,14 @@ replay_screen() {
 run_session() {
   local name=$1 script=$2 expected=$3
   shift 3
-  local out=$build/session-$name.out screen=$build/session-$name.screen status=0
+  local out=$build/session-$name.out screen=$build/session-$name.screen
+  # The status is zim's own, whatever became of printf.
+  set +e
   # shellcheck disable=SC2059
-  printf "$script" | "$zim" >"$out" 2>"$build/session-$name.err" || status=$?
+  printf "$script" | "$zim" >"$out" 2>"$build/session-$name.err"
+  local statuses=("${PIPESTATUS[@]}")
+  set -e
+  local status=${statuses[1]}
   replay_screen <"$out" >"$screen"
   echo "---- $name: status $status, $(wc -c <"$out") bytes; last screen:"
   sed 's/ *$//' "$screen"
