@@ -566,9 +566,12 @@ std::string FormatNumber(const Extended& x, int width, int decimals) {
     }
     const auto places = static_cast<size_t>(decimals);
     if (units.size() <= places) units.insert(0, places + 1 - units.size(), '0');
-    if (d.negative) text = "-";
-    text += units.substr(0, units.size() - places);
-    if (places > 0) text += "." + units.substr(units.size() - places);
+    if (d.negative) text.push_back('-');
+    text.append(units, 0, units.size() - places);
+    if (places > 0) {
+      text.push_back('.');
+      text.append(units, units.size() - places, places);
+    }
   }
   if (width > 0 && text.size() < static_cast<size_t>(width)) {
     text.insert(0, static_cast<size_t>(width) - text.size(), ' ');

@@ -330,7 +330,8 @@ TEST(ParseNumberWordTest, MatchesExactReference) {
     word += ".";
     for (int j = 0; j < fraction; ++j) word.push_back(static_cast<char>('0' + random.Below(10)));
     const int range = i < 100 ? 4930 : 300;
-    word += "E" + std::to_string(static_cast<int>(random.Below(2 * range + 1)) - range);
+    word.push_back('E');
+    word += std::to_string(static_cast<int>(random.Below(2 * range + 1)) - range);
     ASSERT_EQ(ParseNumberWord(word), ReferenceValue(word)) << word;
   }
 }
@@ -341,8 +342,8 @@ TEST(ParseNumberWordTest, MatchesStrtoldOnX87) {
   for (int i = 0; i < 30000; ++i) {
     std::string word;
     const uint64_t sign = random.Below(3);
-    if (sign == 1) word = "-";
-    if (sign == 2) word = "+";
+    if (sign == 1) word.push_back('-');
+    if (sign == 2) word.push_back('+');
     const int whole = static_cast<int>(random.Below(21));
     const int fraction = static_cast<int>(random.Below(21));
     for (int j = 0; j < whole; ++j) word.push_back(static_cast<char>('0' + random.Below(10)));

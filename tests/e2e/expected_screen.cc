@@ -186,7 +186,9 @@ std::string ObservedColourCode(const Capture& capture, int row) {
   if (colours.size() > 1) return "mx";
   const int colour = *colours.begin();
   if (colour < 0) return colour == kDefaultColour ? "df" : "??";
-  return (colour < 10 ? "0" : "") + std::to_string(colour);
+  std::string code = std::to_string(colour);
+  if (code.size() < 2) code.insert(0, 1, '0');
+  return code;
 }
 
 bool RowDiffers(const std::vector<std::string>& differences, int row) {
