@@ -33,7 +33,7 @@ if [ ${#packages[@]} -gt 0 ]; then
 fi
 fuzzer_links || { echo "fuzz: clang++ cannot link a libFuzzer target" >&2; exit 1; }
 
-build=build-fuzz
+build="build-fuzz"
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZIM_FUZZ=ON \
   -DBUILD_TESTING=OFF

@@ -16,7 +16,7 @@ if [ ${#packages[@]} -gt 0 ]; then
   apt-get install -y -q "${packages[@]}"
 fi
 
-build=build-tidy
+build="build-tidy"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DBUILD_TESTING=OFF >/dev/null
 clang-tidy --version | head -2
 
