@@ -49,7 +49,7 @@ class Screen {
   void LineFeed();
   void ScrollUp();
 
-  std::array<Cell, kScreenColumns * kScreenRows> cells_;
+  std::array<Cell, static_cast<std::size_t>(kScreenColumns) * kScreenRows> cells_;
   int column_ = 1;
   int row_ = 1;
   uint8_t text_color_ = 7;
