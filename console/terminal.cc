@@ -35,6 +35,8 @@ constexpr int kSequenceWaitMs = 50;
 volatile sig_atomic_t g_break_flag = 0;
 volatile sig_atomic_t g_terminate_signal = 0;
 volatile sig_atomic_t g_resize_flag = 0;
+volatile sig_atomic_t g_suspend_flag = 0;   // SIGTSTP: stop, giving the terminal back first
+volatile sig_atomic_t g_continue_flag = 0;  // SIGCONT: take the terminal again and redraw
 int g_wake_pipe[2] = {-1, -1};
 
 // For the fatal-signal handler.
@@ -48,10 +50,10 @@ volatile sig_atomic_t g_fatal_line_end = 1;    // see Terminal::line_end_at_rest
 
 bool g_terminal_active = false;
 
-constexpr int kFlagSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH};
+constexpr int kFlagSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kHandledSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE,
-                                   SIGSEGV, SIGBUS,  SIGFPE,  SIGILL, SIGABRT};
+constexpr int kHandledSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT,
+                                   SIGPIPE, SIGSEGV, SIGBUS,  SIGFPE, SIGILL,   SIGABRT};
 constexpr std::size_t kHandledCount = sizeof(kHandledSignals) / sizeof(kHandledSignals[0]);
 struct sigaction g_old_actions[kHandledCount];
 
@@ -86,6 +88,12 @@ void OnFlagSignal(int signal_number) {
       break;
     case SIGWINCH:
       g_resize_flag = 1;
+      break;
+    case SIGTSTP:
+      g_suspend_flag = 1;
+      break;
+    case SIGCONT:
+      g_continue_flag = 1;
       break;
     default:  // SIGTERM, SIGHUP
       if (g_terminate_signal == 0) g_terminate_signal = signal_number;
@@ -237,6 +245,8 @@ Terminal::Terminal(int input_fd, int output_fd) : input_fd_(input_fd), output_fd
   g_break_flag = 0;
   g_terminate_signal = 0;
   g_resize_flag = 0;
+  g_suspend_flag = 0;
+  g_continue_flag = 0;
   g_fatal_presented = 0;
   g_fatal_output_fd = output_fd;
   g_fatal_input_fd = input_fd;
@@ -277,6 +287,7 @@ Terminal::Terminal(int input_fd, int output_fd) : input_fd_(input_fd), output_fd
     // A read returns as soon as one byte is there, and waits for it.
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    raw_settings_ = raw;
     tcsetattr(input_fd, TCSANOW, &raw);
 
     const cc_t quit = saved_settings_.c_cc[VQUIT];
@@ -312,6 +323,60 @@ void Terminal::Restore() {
 }
 
 // ---------------------------------------------------------------------------
+// Job control
+// ---------------------------------------------------------------------------
+//
+// A stop signal (kill -TSTP; Ctrl-Z is an ordinary key in raw mode) gives the
+// terminal back in its own settings before the program stops, and taking it
+// up again redraws the whole screen. A plain SIGCONT after SIGSTOP, which
+// cannot be caught, takes the terminal up again too.
+
+void Terminal::HandleJobControl() {
+  if (restored_) return;
+  if (g_suspend_flag) {
+    g_suspend_flag = 0;
+    g_continue_flag = 0;
+    Suspend();
+    Resume();
+  } else if (g_continue_flag) {
+    g_continue_flag = 0;
+    Resume();
+  }
+}
+
+void Terminal::Suspend() {
+  if (started_ && !output_gone_) {
+    std::string out = kResetSequence;
+    AppendCursorMove(out, placed_row_ > 0 ? placed_row_ : 1, 1);
+    if (line_end_at_restore_) out += "\r\n";
+    WriteAll(out);
+  }
+  if (have_saved_settings_) tcsetattr(input_fd_, TCSADRAIN, &saved_settings_);
+  // Stop the way the signal would have stopped us; we go on from here once
+  // continued.
+  struct sigaction ours {};
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(SIGTSTP, &default_action, &ours);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+  g_continue_flag = 0;
+}
+
+void Terminal::Resume() {
+  if (have_saved_settings_) tcsetattr(input_fd_, TCSANOW, &raw_settings_);
+  UpdateSize();
+  front_valid_ = false;
+  if (started_ && !output_gone_) WriteAll("\x1b[?7l");  // autowrap off again
+  if (last_screen_) Draw();
+}
+
+// ---------------------------------------------------------------------------
 // Stops
 // ---------------------------------------------------------------------------
 
@@ -344,6 +409,7 @@ void Terminal::DropPendingKeys() {
 int Terminal::ReadCode() {
   for (;;) {
     if (restored_ && !stop_) stop_ = StopRequest{StopRequest::Cause::kEndOfInput, 0};
+    HandleJobControl();
     if (g_resize_flag && !restored_) {
       // Resized while a key is awaited: the screen is redrawn now.
       g_resize_flag = 0;
@@ -447,6 +513,7 @@ void Terminal::UpdateSize() {
 void Terminal::Present(const Screen& screen) {
   if (restored_) return;
   last_screen_ = screen;
+  HandleJobControl();
   if (g_resize_flag) {
     g_resize_flag = 0;
     UpdateSize();

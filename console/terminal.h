@@ -72,6 +72,10 @@ class Terminal : public ConsoleDevice {
   void TakeBytes(const unsigned char* bytes, std::size_t count);
   void NoteEndOfInput();
   void CheckSignalFlags();
+  // Job control: the terminal given back while stopped, taken again after.
+  void HandleJobControl();
+  void Suspend();
+  void Resume();
   // Output.
   void UpdateSize();
   void Draw();
@@ -82,6 +86,7 @@ class Terminal : public ConsoleDevice {
   bool input_is_terminal_ = false;
   bool have_saved_settings_ = false;
   termios saved_settings_{};
+  termios raw_settings_{};
   bool restored_ = false;
 
   KeyDecoder decoder_;

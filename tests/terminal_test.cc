@@ -372,6 +372,53 @@ TEST_F(TerminalTest, FatalSignalRestoresTheTerminalAndStillKills) {
   }
 }
 
+// A stop signal gives the terminal back before the program stops, and the
+// terminal is taken up again, with the screen redrawn, once it is continued.
+TEST_F(TerminalTest, StopSignalGivesTheTerminalBackUntilContinued) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setpgid(0, 0);  // a process group of its own, which a stop signal stops
+    Terminal terminal(slave_, output_[1]);
+    terminal.Present(SampleScreen());
+    const int code = terminal.ReadCode();
+    terminal.Restore();
+    _exit(code == 'q' ? 0 : 1);
+  }
+  auto settings_are_raw = [&] {
+    termios now{};
+    return tcgetattr(slave_, &now) == 0 && (now.c_lflag & ICANON) == 0;
+  };
+  auto wait_until = [](auto condition) {
+    for (int i = 0; i < 5000 && !condition(); ++i) poll(nullptr, 0, 1);
+    return condition();
+  };
+  ASSERT_TRUE(wait_until(settings_are_raw));
+  TakeOutput();
+  kill(child, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  termios stopped{};
+  ASSERT_EQ(tcgetattr(slave_, &stopped), 0);
+  EXPECT_TRUE(SameSettings(stopped, original_));
+  EXPECT_NE(TakeOutput().find("\x1b[0m"), std::string::npos);  // attributes reset for the shell
+
+  kill(child, SIGCONT);
+  EXPECT_TRUE(wait_until(settings_are_raw));
+  std::string redrawn;
+  EXPECT_TRUE(wait_until([&] {
+    redrawn += TakeOutput();
+    return redrawn.find("\x1b[2J") != std::string::npos;
+  }));
+  Type("q");
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_TRUE(SameSettings(after, original_));
+}
+
 // ---------------------------------------------------------------------------
 // Keys from the terminal
 // ---------------------------------------------------------------------------
