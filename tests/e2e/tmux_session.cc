@@ -339,6 +339,20 @@ void TmuxSession::Key(std::string_view name) {
   Tmux({"send-keys", "-t", "e2e", std::string(name)});
 }
 
+void TmuxSession::SendBytes(std::string_view bytes) {
+  std::vector<std::string> args = {"send-keys", "-t", "e2e", "-H"};
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    args.push_back({kHex[b >> 4], kHex[b & 15]});
+  }
+  Tmux(args);
+}
+
+void TmuxSession::KillServer() {
+  Tmux({"kill-server"});
+}
+
 void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", "e2e", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }

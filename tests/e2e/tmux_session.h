@@ -87,9 +87,15 @@ class TmuxSession {
   void Type(std::string_view text);
   // Presses one key by its tmux name: "Enter", "Escape", "F7", "DC", "C-\\".
   void Key(std::string_view name);
+  // Sends raw bytes to the program as the terminal would pass them on,
+  // whether or not they form UTF-8 or a whole escape sequence.
+  void SendBytes(std::string_view bytes);
 
   // Changes the window's size.
   void Resize(int columns, int rows);
+
+  // Kills the tmux server: the pane's terminal closes under the program.
+  void KillServer();
 
   // The screen as it is now, with the cursor position.
   Capture CaptureScreen();
