@@ -148,6 +148,7 @@ ChildZim::ChildZim(const ChildDescriptors& descriptors) {
   std::vector<std::string> env = {"PATH=" + std::string(path != nullptr ? path : "/usr/bin:/bin"),
                                   "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
   std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::string program = ZIM_BINARY;

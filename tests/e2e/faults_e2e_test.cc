@@ -2,11 +2,12 @@
 // break key at every kind of wait, the terminal closing under the program,
 // output into a closed pipe or a gone terminal, bytes that are no keys,
 // over-long lines and words, long runs of wrong keys and of resizes.
-#include <signal.h>
 #include <termios.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -261,7 +262,8 @@ using MatrixCase = std::tuple<Wait, Fault>;
 class FaultMatrix : public FaultParamTest<MatrixCase> {};
 
 TEST_P(FaultMatrix, EndsAsDocumentedAndLeavesTheTerminalToTheShell) {
-  const auto [wait, fault] = GetParam();
+  const Wait wait = std::get<0>(GetParam());
+  const Fault fault = std::get<1>(GetParam());
   ASSERT_TRUE(Start(kZimThenShell));
   ASSERT_TRUE(Reach(wait));
   const Capture waiting = zim().CaptureScreen();
@@ -298,6 +300,7 @@ TEST_P(FaultMatrix, EndsAsDocumentedAndLeavesTheTerminalToTheShell) {
       << "stty -g before \"" << before.value_or("?") << "\", right after the program \"" << right_after.value_or("?")
       << "\"";
   EXPECT_TRUE(Eventually([&](const Capture& screen) { return ShellFollowsBelow(left, screen, !IsBreak(fault)); }));
+  EXPECT_EQ(zim().CursorVisible(), std::optional<bool>(true)) << "the cursor was left hidden";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWait, FaultMatrix,

@@ -379,6 +379,13 @@ Capture TmuxSession::CaptureScreen() {
   return capture;
 }
 
+std::optional<bool> TmuxSession::CursorVisible() {
+  const CommandResult result = Tmux({"display-message", "-p", "-t", "e2e", "#{cursor_flag}"});
+  if (result.status != 0 || result.output.empty()) return std::nullopt;
+  if (result.output[0] != '0' && result.output[0] != '1') return std::nullopt;
+  return result.output[0] == '1';
+}
+
 std::optional<std::string> TmuxSession::ReadSessionFile(const std::string& name) const {
   if (dir_.empty()) return std::nullopt;
   return ReadWholeFile(dir_ + "/" + name);

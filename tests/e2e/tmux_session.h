@@ -99,6 +99,8 @@ class TmuxSession {
 
   // The screen as it is now, with the cursor position.
   Capture CaptureScreen();
+  // Whether the terminal shows its cursor now; nothing if tmux cannot say.
+  std::optional<bool> CursorVisible();
 
   // The program's exit status, once the wrapper has recorded it.
   std::optional<int> ExitStatus() const;
