@@ -305,6 +305,10 @@ TmuxSession::TmuxSession(const std::string& command, int columns, int rows) {
   socket_ = dir_ + "/sock";
   env_ = {"PATH=" + SearchPath(), "HOME=" + dir_,        "LANG=C.UTF-8",
           "LC_ALL=C.UTF-8",       "TERM=xterm-256color", "TMUX_TMPDIR=" + dir_};
+  // A sanitizer build's settings reach the program under test.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env_.push_back(std::string(name) + "=" + value);
+  }
 
   const std::string header = "D=" + ShellQuote(dir_) + "\nZIM=" + ShellQuote(ZIM_BINARY) + "\nexport D ZIM\n";
   if (!WriteWholeFile(dir_ + "/run.sh", header + kWrapper) || !WriteWholeFile(dir_ + "/command.sh", command + "\n")) {
