@@ -393,8 +393,12 @@ TEST_F(TerminalTest, StopSignalGivesTheTerminalBackUntilContinued) {
     for (int i = 0; i < 5000 && !condition(); ++i) poll(nullptr, 0, 1);
     return condition();
   };
-  ASSERT_TRUE(wait_until(settings_are_raw));
-  TakeOutput();
+  std::string first_frame;
+  ASSERT_TRUE(wait_until([&] {
+    first_frame += TakeOutput();
+    return first_frame.find("\x1b[2J") != std::string::npos;
+  }));
+  ASSERT_TRUE(settings_are_raw());
   kill(child, SIGTSTP);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
