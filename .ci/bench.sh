@@ -7,17 +7,15 @@
 # root on Debian 12 (or later) and installs what a fresh machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=.ci/lib.sh
+. .ci/lib.sh
 
 packages=()
 command -v cmake >/dev/null || packages+=(cmake)
 command -v g++ >/dev/null || packages+=(g++)
 command -v make >/dev/null || packages+=(make)
 [ -f /usr/include/benchmark/benchmark.h ] || packages+=(libbenchmark-dev)
-if [ ${#packages[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q "${packages[@]}"
-fi
+install_packages "${packages[@]}"
 
 build="build-bench"
 jobs=$(nproc 2>/dev/null || echo 2)

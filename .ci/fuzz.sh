@@ -7,6 +7,8 @@
 # per target (60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=.ci/lib.sh
+. .ci/lib.sh
 
 fuzz_time=${FUZZ_TIME:-60}
 input_timeout=10
@@ -26,11 +28,7 @@ packages=()
 command -v cmake >/dev/null || packages+=(cmake)
 command -v make >/dev/null || packages+=(make)
 fuzzer_links || packages+=(clang libclang-rt-dev)
-if [ ${#packages[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q "${packages[@]}"
-fi
+install_packages "${packages[@]}"
 fuzzer_links || { echo "fuzz: clang++ cannot link a libFuzzer target" >&2; exit 1; }
 
 build="build-fuzz"

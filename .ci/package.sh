@@ -5,6 +5,8 @@
 # (or later) and installs what a fresh machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=.ci/lib.sh
+. .ci/lib.sh
 
 packages=()
 command -v cmake >/dev/null || packages+=(cmake)
@@ -12,11 +14,7 @@ command -v g++ >/dev/null || packages+=(g++)
 command -v make >/dev/null || packages+=(make)
 command -v gzip >/dev/null || packages+=(gzip)
 command -v perl >/dev/null || packages+=(perl-base)
-if [ ${#packages[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q "${packages[@]}"
-fi
+install_packages "${packages[@]}"
 
 build=$PWD/build-package
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -5,6 +5,8 @@
 # CXX picks the compiler (g++ by default; clang++ works as well).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=.ci/lib.sh
+. .ci/lib.sh
 
 cxx=${CXX:-g++}
 packages=()
@@ -18,11 +20,7 @@ if ! command -v "$cxx" >/dev/null; then
   esac
 fi
 [ -f /usr/include/gtest/gtest.h ] || packages+=(libgtest-dev)
-if [ ${#packages[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q "${packages[@]}"
-fi
+install_packages "${packages[@]}"
 
 build=build-sanitize-$(basename "$cxx")
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -14,7 +14,7 @@ constexpr int kDivisionByZero = 200;
 constexpr int kFloatingPointOverflow = 205;
 
 const Extended& Micro() {
-  static const Extended value = *ParseNumberWord("0.000001");
+  static const Extended value = DecimalConstant("0.000001");
   return value;
 }
 
@@ -31,11 +31,11 @@ Extended Quotient(Console& console, const Extended& dividend, const Extended& di
   return Divide(dividend, divisor);
 }
 
-void Line(Console& console, std::string_view utf8) {
-  console.WriteLine(ToCp866(utf8));
-}
-
 }  // namespace
+
+Extended DecimalConstant(std::string_view decimal) {
+  return *ParseNumberWord(decimal);
+}
 
 void RunCalculation(Console& console, const CircuitSheet& sheet, CircuitValues& values) {
   auto at = [&](uint16_t step) { console.SetErrorAddress({sheet.number, step}); };
@@ -43,10 +43,10 @@ void RunCalculation(Console& console, const CircuitSheet& sheet, CircuitValues& 
 
   console.SetTextColor(11);
   console.ClearScreen();
-  Line(console, "");
-  Line(console, sheet.header);
-  for (std::string_view line : sheet.schematic) Line(console, line);
-  Line(console, "");
+  WriteScreenLine(console, "");
+  WriteScreenLine(console, sheet.header);
+  for (std::string_view line : sheet.schematic) WriteScreenLine(console, line);
+  WriteScreenLine(console, "");
 
   at(kStepReadR1);
   console.WriteText(EnterValuePrompt);
@@ -79,17 +79,18 @@ void RunCalculation(Console& console, const CircuitSheet& sheet, CircuitValues& 
 
   console.WriteText(FrequencyLabel);
   console.WriteNumber(values.F.value(), 6, 2);
-  Line(console, "Hz");
+  WriteScreenLine(console, "Hz");
   console.WriteText(PeriodLabel);
   console.WriteNumber(values.T.value(), 2, 4);
-  Line(console, "секунд");
-  Line(console, "");
+  WriteScreenLine(console, "секунд");
+  WriteScreenLine(console, "");
 
   console.SetTextColor(10);
-  Line(console, std::string(sheet.returnIndent, ' ') + "Если хотите вернутья в меню, нажмите Y.");
+  WriteScreenLine(console, std::string(sheet.returnIndent, ' ') + "Если хотите вернутья в меню, нажмите Y.");
   console.SetTextColor(12);
-  Line(console, "");
-  Line(console, std::string(sheet.exitIndent, ' ') + "Если хотите покинуть программу, нажмите любую другую клавишу...");
+  WriteScreenLine(console, "");
+  WriteScreenLine(
+      console, std::string(sheet.exitIndent, ' ') + "Если хотите покинуть программу, нажмите любую другую клавишу...");
 }
 
 }  // namespace zim

@@ -51,6 +51,10 @@ enum CalculationStep : uint16_t {
   kStepSecondResult = 12,  // the reciprocal
 };
 
+// The nearest 64-bit-significand value to one of the program's decimal
+// constants (0.000001 and each sheet's k).
+Extended DecimalConstant(std::string_view decimal);
+
 // Runs the sequence on `sheet`, writing `values`. Returns with the closing
 // lines on the screen, colour 12 in force and no key read; or ends the
 // program through a run-time error stop (106, 200, 205).

@@ -11,10 +11,6 @@ namespace zim {
 
 namespace {
 
-Extended Constant(std::string_view decimal) {
-  return *ParseNumberWord(decimal);
-}
-
 // ---- Logic gates: two-input NAND, two-input NOR, inverters -----------------
 
 const std::vector<std::string_view> kNandSchematic = {
@@ -114,7 +110,7 @@ const CircuitSheet& NandSheet() {
       .r1Label = "R1(в Омах)= ",
       .c1Label = "C1(в микроФарадах)= ",
       .formula = Formula::FrequencyFirst,
-      .k = Constant("0.52"),
+      .k = DecimalConstant("0.52"),
       .returnIndent = 6,
       .exitIndent = 6,
   };
@@ -129,7 +125,7 @@ const CircuitSheet& NorSheet() {
       .r1Label = "R1(в Омах)= ",
       .c1Label = "C1(в микроФарадах)= ",
       .formula = Formula::FrequencyFirst,
-      .k = Constant("0.44"),
+      .k = DecimalConstant("0.44"),
       .returnIndent = 6,
       .exitIndent = 6,
   };
@@ -144,7 +140,7 @@ const CircuitSheet& InverterSheet() {
       .r1Label = "R1(в Омах-Om)= ",
       .c1Label = "C1(в микроФарадах-mkF)= ",
       .formula = Formula::FrequencyFirst,
-      .k = Constant("0.48"),
+      .k = DecimalConstant("0.48"),
       .returnIndent = 1,
       .exitIndent = 8,
   };
@@ -159,7 +155,7 @@ const CircuitSheet& Ne555Sheet() {
       .r1Label = "R1(в Омах)= ",
       .c1Label = "C1(в микроФарадах)= ",
       .formula = Formula::FrequencyFirst,
-      .k = Constant("0.722"),
+      .k = DecimalConstant("0.722"),
       .returnIndent = 6,
       .exitIndent = 6,
   };
@@ -174,7 +170,7 @@ const CircuitSheet& MultivibratorSheet() {
       .r1Label = "R1(в Омах-Om)= ",
       .c1Label = "C1(в микроФарадах-mkF)= ",
       .formula = Formula::PeriodFirst,
-      .k = Constant("0.693"),
+      .k = DecimalConstant("0.693"),
       .returnIndent = 15,
       .exitIndent = 15,
   };

@@ -46,6 +46,10 @@ void Console::WriteNumber(const Extended& x, int width, int decimals) {
   WriteText(FormatNumber(x, width, decimals));
 }
 
+void WriteScreenLine(Console& console, std::string_view utf8) {
+  console.WriteLine(ToCp866(utf8));
+}
+
 void Console::Flush() {
   device_.Present(screen_);
 }

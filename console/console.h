@@ -71,4 +71,8 @@ class Console {
   ErrorAddress address_;
 };
 
+// Writes a screen text, UTF-8 as it stands in the source with every character
+// in the code page, as a CP866 line.
+void WriteScreenLine(Console& console, std::string_view utf8);
+
 }  // namespace zim

@@ -300,17 +300,20 @@ Terminal::~Terminal() {
   Restore();
 }
 
+void Terminal::HandOverToTheShell() {
+  if (!started_ || output_gone_) return;
+  // The last screen stays; the shell goes on from column 1 of the cursor's
+  // row, or of the row below when the cursor's row holds text.
+  std::string out = kResetSequence;
+  AppendCursorMove(out, placed_row_ > 0 ? placed_row_ : 1, 1);
+  if (line_end_at_restore_) out += "\r\n";
+  WriteAll(out);
+}
+
 void Terminal::Restore() {
   if (restored_) return;
   restored_ = true;
-  if (started_ && !output_gone_) {
-    // The last screen stays; the shell goes on from column 1 of the cursor's
-    // row, or of the row below when the cursor's row holds text.
-    std::string out = kResetSequence;
-    AppendCursorMove(out, placed_row_ > 0 ? placed_row_ : 1, 1);
-    if (line_end_at_restore_) out += "\r\n";
-    WriteAll(out);
-  }
+  HandOverToTheShell();
   g_fatal_presented = 0;
   if (have_saved_settings_) tcsetattr(input_fd_, TCSANOW, &saved_settings_);
   g_fatal_have_settings = 0;
@@ -345,12 +348,7 @@ void Terminal::HandleJobControl() {
 }
 
 void Terminal::Suspend() {
-  if (started_ && !output_gone_) {
-    std::string out = kResetSequence;
-    AppendCursorMove(out, placed_row_ > 0 ? placed_row_ : 1, 1);
-    if (line_end_at_restore_) out += "\r\n";
-    WriteAll(out);
-  }
+  HandOverToTheShell();
   if (have_saved_settings_) tcsetattr(input_fd_, TCSADRAIN, &saved_settings_);
   // Stop the way the signal would have stopped us; we go on from here once
   // continued.

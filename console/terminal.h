@@ -72,6 +72,8 @@ class Terminal : public ConsoleDevice {
   void TakeBytes(const unsigned char* bytes, std::size_t count);
   void NoteEndOfInput();
   void CheckSignalFlags();
+  // Attributes reset and the cursor where the shell goes on below the screen.
+  void HandOverToTheShell();
   // Job control: the terminal given back while stopped, taken again after.
   void HandleJobControl();
   void Suspend();

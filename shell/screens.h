@@ -9,9 +9,6 @@
 
 namespace zim {
 
-// Writes a UTF-8 screen text as a CP866 line.
-void WriteScreenLine(Console& console, std::string_view utf8);
-
 // The framed title box between two press-any-key lines. Leaves the cursor at
 // column 1 of row 21, colour 12 in force.
 void ShowTitleScreen(Console& console);

@@ -1,14 +1,9 @@
 // The screens before the main menu: the title box, the instructions and the
 // table of decimal multipliers.
 #include "calculators/shared_texts.h"
-#include "console/cp866.h"
 #include "shell/screens.h"
 
 namespace zim {
-
-void WriteScreenLine(Console& console, std::string_view utf8) {
-  console.WriteLine(ToCp866(utf8));
-}
 
 // ---- Title screen -----------------------------------------------------------
 

@@ -27,23 +27,15 @@ class ScriptedDevice : public ConsoleDevice {
   // The break key pressed while the program is busy, between two reads.
   void Break() { stop_ = StopRequest{StopRequest::Cause::kBreak, 0}; }
 
-  void Present(const Screen& screen) override {
-    last_ = screen;
-    ++presents_;
-  }
+  void Present(const Screen& screen) override { last_ = screen; }
   int ReadCode() override;
   std::optional<StopRequest> PendingStop() override;
-  void DropPendingKeys() override {
-    dropped_ += codes_.size();
-    codes_.clear();
-  }
+  void DropPendingKeys() override { codes_.clear(); }
 
   const Screen& presented() const { return last_; }
   // The screen as it stood when the program last came to read a key.
   const Screen& waiting() const { return waiting_; }
-  int presents() const { return presents_; }
   std::size_t reads() const { return reads_; }
-  std::size_t dropped() const { return dropped_; }
   std::size_t remaining() const { return codes_.size(); }
 
  private:
@@ -51,9 +43,7 @@ class ScriptedDevice : public ConsoleDevice {
   std::optional<StopRequest> stop_;
   Screen last_;
   Screen waiting_;
-  int presents_ = 0;
   std::size_t reads_ = 0;
-  std::size_t dropped_ = 0;
 };
 
 // Row `row` of the screen as UTF-8, trailing blanks trimmed.
