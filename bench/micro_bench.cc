@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "calculators/calculation.h"
-#include "calculators/sheets.h"
-#include "console/console.h"
-#include "console/terminal.h"
-#include "shell/screens.h"
+#include "program/calculation.h"
+#include "program/sheets.h"
+#include "screen/console.h"
+#include "platform/posix/terminal.h"
+#include "program/screens.h"
 
 namespace {
 

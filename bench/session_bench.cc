@@ -38,10 +38,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
-#include "console/cp866.h"
-#include "console/terminal.h"
-#include "shell/flow.h"
+#include "screen/console.h"
+#include "screen/cp866.h"
+#include "platform/posix/terminal.h"
+#include "program/flow.h"
 
 extern char** environ;
 

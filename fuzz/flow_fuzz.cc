@@ -17,11 +17,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/console.h"
+#include "screen/console.h"
 #include "console/device.h"
-#include "console/program_stop.h"
+#include "screen/program_stop.h"
 #include "fuzz_check.h"
-#include "shell/flow.h"
+#include "program/flow.h"
 
 namespace {
 

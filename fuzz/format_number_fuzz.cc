@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/extended.h"
+#include "number/extended.h"
 #include "fuzz_check.h"
 #include "support/exact_reference.h"
 

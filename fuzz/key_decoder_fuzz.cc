@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "ansi/key_decoder.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/line_editor.h"
+#include "screen/line_editor.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

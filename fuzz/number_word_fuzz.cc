@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/extended.h"
+#include "number/extended.h"
 #include "fuzz_check.h"
 #include "support/exact_reference.h"
 

@@ -1,6 +1,6 @@
 // The CP866 table against the glyphs of the PC screen font, byte for byte,
 // and the conversions built on it.
-#include "console/cp866.h"
+#include "screen/cp866.h"
 
 #include <gtest/gtest.h>
 

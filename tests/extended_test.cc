@@ -1,4 +1,4 @@
-#include "console/extended.h"
+#include "number/extended.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The key decoder fed byte sequences as terminals send them, with the codes
 // each must give.
-#include "console/key_decoder.h"
+#include "ansi/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Line entry driven key by key, without a terminal.
-#include "console/line_editor.h"
+#include "screen/line_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The cell model: cursor moves, wrapping, scrolling and colours.
-#include "console/screen.h"
+#include "screen/screen.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // through it, stops, and what Present draws as seen by a small ECMA-48
 // interpreter. The keyboard side is the pty; the drawing goes to a pipe, so
 // that it can be read back whole.
-#include "console/terminal.h"
+#include "platform/posix/terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/cp866.h"
-#include "console/screen.h"
+#include "screen/cp866.h"
+#include "screen/screen.h"
 
 namespace zim {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/extended.h"
+#include "number/extended.h"
 
 namespace zim::reference {
 

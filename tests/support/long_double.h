@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "console/extended.h"
+#include "number/extended.h"
 
 namespace zim::testing {
 

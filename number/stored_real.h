@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/extended.h"
+#include "number/extended.h"
 
 namespace zim {
 

@@ -1,4 +1,4 @@
-#include "calculators/stored_real.h"
+#include "number/stored_real.h"
 
 namespace zim {
 

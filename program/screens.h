@@ -1,11 +1,12 @@
 // The shell's screens. Each is a fixed sequence of console calls whose lines
-// read like the screen itself.
+// read like the screen itself; none of them reads a key.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-#include "calculators/calculation.h"
-#include "console/console.h"
+#include "program/calculation.h"
+#include "screen/console.h"
 
 namespace zim {
 
@@ -30,8 +31,12 @@ void ReportWrongKey(Console& console, std::string_view text);
 inline constexpr std::string_view WrongKeyText = "              Не так нажаль!!!";
 inline constexpr std::string_view WrongCircuitKeyText = "                        Не так нажаль!!! Яж тебя просил!!!";
 
-// The picture of the three gate circuits; reads the circuit key until it is
-// a, b or c, runs that calculator and returns when it has returned.
-void RunCircuitSelection(Console& console, CircuitValues& values, uint8_t& circuit_key);
+// The picture of the three gate circuits. Leaves the cursor at column 1 of
+// row 24, colour 11 in force.
+void ShowCircuitSelection(Console& console);
+
+// The sheet that a circuit key chooses (a, b or c in their four codes), or
+// nothing for any other code.
+const CircuitSheet* ChooseCircuit(uint8_t code);
 
 }  // namespace zim

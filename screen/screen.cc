@@ -1,5 +1,5 @@
 // The cell model of the text screen.
-#include "console/screen.h"
+#include "screen/screen.h"
 
 namespace zim {
 

@@ -1,6 +1,6 @@
 // The CP866 table: one glyph per byte, as the PC screen font draws it, and
 // the reverse lookup built from the same table.
-#include "console/cp866.h"
+#include "screen/cp866.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
 // The key decoder's state machine: one state per kind of unfinished input
 // (escape, CSI, SS3, UTF-8), and the tables that turn a finished sequence
 // into PC scan codes.
-#include "console/key_decoder.h"
+#include "ansi/key_decoder.h"
 
 #include <array>
 #include <optional>
 
-#include "console/cp866.h"
+#include "screen/cp866.h"
 
 namespace zim {
 namespace {

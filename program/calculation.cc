@@ -1,10 +1,9 @@
 // The shared calculation sequence.
-#include "calculators/calculation.h"
+#include "program/calculation.h"
 
 #include <string>
 
-#include "calculators/shared_texts.h"
-#include "console/cp866.h"
+#include "program/shared_texts.h"
 
 namespace zim {
 
@@ -37,26 +36,32 @@ Extended DecimalConstant(std::string_view decimal) {
   return *ParseNumberWord(decimal);
 }
 
-void RunCalculation(Console& console, const CircuitSheet& sheet, CircuitValues& values) {
-  auto at = [&](uint16_t step) { console.SetErrorAddress({sheet.number, step}); };
-  const Extended one = ExtendedFromInt(1);
-
-  console.SetTextColor(11);
+void BeginCalculation(Console& console, const CircuitSheet& sheet) {
+  console.SetTextColor(PcColor::kLightCyan);
   console.ClearScreen();
   WriteScreenLine(console, "");
   WriteScreenLine(console, sheet.header);
   for (std::string_view line : sheet.schematic) WriteScreenLine(console, line);
   WriteScreenLine(console, "");
 
-  at(kStepReadR1);
-  console.WriteText(EnterValuePrompt);
-  console.WriteText(ToCp866(sheet.r1Label));
-  values.R1 = Assign(console, console.ReadNumberLine());
+  console.SetErrorAddress({sheet.number, kStepReadR1});
+  WriteScreenText(console, EnterValuePrompt);
+  WriteScreenText(console, sheet.r1Label);
+}
 
-  at(kStepReadC1);
-  console.WriteText(EnterValuePrompt);
-  console.WriteText(ToCp866(sheet.c1Label));
-  values.C1 = Assign(console, console.ReadNumberLine());
+void TakeR1(Console& console, const CircuitSheet& sheet, CircuitValues& values, const Extended& typed) {
+  values.R1 = Assign(console, typed);
+
+  console.SetErrorAddress({sheet.number, kStepReadC1});
+  WriteScreenText(console, EnterValuePrompt);
+  WriteScreenText(console, sheet.c1Label);
+}
+
+void TakeC1(Console& console, const CircuitSheet& sheet, CircuitValues& values, const Extended& typed) {
+  auto at = [&](uint16_t step) { console.SetErrorAddress({sheet.number, step}); };
+  const Extended one = ExtendedFromInt(1);
+
+  values.C1 = Assign(console, typed);
 
   at(kStepFarads);
   values.C = Assign(console, Multiply(values.C1.value(), Micro()));
@@ -77,17 +82,17 @@ void RunCalculation(Console& console, const CircuitSheet& sheet, CircuitValues& 
       break;
   }
 
-  console.WriteText(FrequencyLabel);
+  WriteScreenText(console, FrequencyLabel);
   console.WriteNumber(values.F.value(), 6, 2);
   WriteScreenLine(console, "Hz");
-  console.WriteText(PeriodLabel);
+  WriteScreenText(console, PeriodLabel);
   console.WriteNumber(values.T.value(), 2, 4);
   WriteScreenLine(console, "секунд");
   WriteScreenLine(console, "");
 
-  console.SetTextColor(10);
+  console.SetTextColor(PcColor::kLightGreen);
   WriteScreenLine(console, std::string(sheet.returnIndent, ' ') + "Если хотите вернутья в меню, нажмите Y.");
-  console.SetTextColor(12);
+  console.SetTextColor(PcColor::kLightRed);
   WriteScreenLine(console, "");
   WriteScreenLine(
       console, std::string(sheet.exitIndent, ' ') + "Если хотите покинуть программу, нажмите любую другую клавишу...");

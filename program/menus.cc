@@ -1,14 +1,14 @@
 // The main menu, the wrong-key report and the logic-gate circuit selection.
-#include "calculators/sheets.h"
-#include "shell/command_letters.h"
-#include "shell/screens.h"
+#include "program/command_letters.h"
+#include "program/screens.h"
+#include "program/sheets.h"
 
 namespace zim {
 
 // ---- Main menu ----------------------------------------------------------------
 
 void ShowMainMenu(Console& console) {
-  console.SetTextColor(11);
+  console.SetTextColor(PcColor::kLightCyan);
   console.ClearScreen();
   console.MoveCursor(20, 10);
   WriteScreenLine(console, "     Выберите одно из действий ниже:");
@@ -19,7 +19,7 @@ void ShowMainMenu(Console& console) {
   WriteScreenLine(console, "");
   WriteScreenLine(console, "");
   WriteScreenLine(console, "");
-  console.SetTextColor(12);
+  console.SetTextColor(PcColor::kLightRed);
   WriteScreenLine(console, "         Если хотите покинуть программу, нажмите любую другую клавишу...");
 }
 
@@ -27,15 +27,15 @@ void ShowMainMenu(Console& console) {
 
 void ReportWrongKey(Console& console, std::string_view text) {
   // Appended below whatever is shown; nothing is cleared or redrawn.
-  console.SetTextColor(12);
+  console.SetTextColor(PcColor::kLightRed);
   WriteScreenLine(console, "");
   WriteScreenLine(console, text);
 }
 
 // ---- Logic-gate circuit selection -------------------------------------------------
 
-void RunCircuitSelection(Console& console, CircuitValues& values, uint8_t& circuit_key) {
-  console.SetTextColor(11);
+void ShowCircuitSelection(Console& console) {
+  console.SetTextColor(PcColor::kLightCyan);
   console.ClearScreen();
   WriteScreenLine(console, "");
   WriteScreenLine(console, "             Генераторы на CMOS (КМОП) логических элементах:              ");
@@ -60,13 +60,13 @@ void RunCircuitSelection(Console& console, CircuitValues& values, uint8_t& circu
   WriteScreenLine(console, "                           └─┤ R1 ├─┘              ");
   WriteScreenLine(console, "                             └────┘                ");
   WriteScreenLine(console, "                                                      ");
-  for (;;) {
-    circuit_key = console.GetKey();
-    if (kLetterA.Matches(circuit_key)) return RunNandCalculator(console, values);
-    if (kLetterB.Matches(circuit_key)) return RunNorCalculator(console, values);
-    if (kLetterC.Matches(circuit_key)) return RunInverterCalculator(console, values);
-    ReportWrongKey(console, WrongCircuitKeyText);
-  }
+}
+
+const CircuitSheet* ChooseCircuit(uint8_t code) {
+  if (kLetterA.Matches(code)) return &NandSheet();
+  if (kLetterB.Matches(code)) return &NorSheet();
+  if (kLetterC.Matches(code)) return &InverterSheet();
+  return nullptr;
 }
 
 }  // namespace zim

@@ -1,6 +1,6 @@
 // The POSIX terminal backend: raw mode, signal handling, the frame writer and
 // the key reader.
-#include "console/terminal.h"
+#include "platform/posix/terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 #include <iterator>
 #include <vector>
 
-#include "console/cp866.h"
+#include "screen/cp866.h"
 
 namespace zim {
 namespace {

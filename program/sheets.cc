@@ -2,7 +2,7 @@
 // constant and the indents of the closing lines. The drawings stand here as
 // they appear on the screen; "►" is the byte 0x10, "▲" 0x1E, "▼" 0x1F and
 // "¤" 0xFD.
-#include "calculators/sheets.h"
+#include "program/sheets.h"
 
 #include <string_view>
 #include <vector>
@@ -175,22 +175,6 @@ const CircuitSheet& MultivibratorSheet() {
       .exitIndent = 15,
   };
   return sheet;
-}
-
-void RunNandCalculator(Console& console, CircuitValues& values) {
-  RunCalculation(console, NandSheet(), values);
-}
-void RunNorCalculator(Console& console, CircuitValues& values) {
-  RunCalculation(console, NorSheet(), values);
-}
-void RunInverterCalculator(Console& console, CircuitValues& values) {
-  RunCalculation(console, InverterSheet(), values);
-}
-void RunNe555Calculator(Console& console, CircuitValues& values) {
-  RunCalculation(console, Ne555Sheet(), values);
-}
-void RunMultivibratorCalculator(Console& console, CircuitValues& values) {
-  RunCalculation(console, MultivibratorSheet(), values);
 }
 
 }  // namespace zim

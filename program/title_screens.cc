@@ -1,7 +1,7 @@
 // The screens before the main menu: the title box, the instructions and the
 // table of decimal multipliers.
-#include "calculators/shared_texts.h"
-#include "shell/screens.h"
+#include "program/screens.h"
+#include "program/shared_texts.h"
 
 namespace zim {
 
@@ -10,7 +10,7 @@ namespace zim {
 void ShowTitleScreen(Console& console) {
   console.ClearScreen();
   console.MoveCursor(1, 8);
-  console.SetTextColor(10);
+  console.SetTextColor(PcColor::kLightGreen);
   WriteScreenLine(console, "      _____________________________________________________________________");
   WriteScreenLine(console, "     |                                                                     |");
   WriteScreenLine(console, "     | ZIM.EXE V1.0.         Написана для сайта radio.example.org          |");
@@ -20,23 +20,23 @@ void ShowTitleScreen(Console& console) {
   WriteScreenLine(console, "     | Поддержать проект можно переводом любой суммы                       |");
   WriteScreenLine(console, "     | через вымышленный сервис ПримерПэй, счёт 0000-0000.                 |");
   WriteScreenLine(console, "     |_____________________________________________________________________|");
-  console.SetTextColor(12);
+  console.SetTextColor(PcColor::kLightRed);
   console.MoveCursor(1, 5);
-  console.WriteLine(PressAnyKeyText);
+  WriteScreenLine(console, PressAnyKeyText);
   console.MoveCursor(1, 20);
-  console.WriteLine(PressAnyKeyText);
+  WriteScreenLine(console, PressAnyKeyText);
 }
 
 // ---- Instruction screen -------------------------------------------------------
 
 void ShowInstructionScreen(Console& console) {
   console.ClearScreen();
-  console.SetTextColor(11);
+  console.SetTextColor(PcColor::kLightCyan);
   console.MoveCursor(10, 5);
   WriteScreenLine(console, "");
   WriteScreenLine(console, "      Программа по рассчету распространённых генераторов.");
   WriteScreenLine(console, "      Пожайлуста, внимательно прочитайте инстукцию");
-  console.SetTextColor(14);
+  console.SetTextColor(PcColor::kYellow);
   WriteScreenLine(console, "");
   WriteScreenLine(console, "                                Инструкция");
   WriteScreenLine(console, "      1. Будут перечисленны команды - на клавиатуре нажмите букву, ");
@@ -48,9 +48,9 @@ void ShowInstructionScreen(Console& console) {
   WriteScreenLine(console, "      6. Не нажимайте ничего, кроме указанных клавиш - будет CLOSE!!!");
   WriteScreenLine(console, "");
   WriteScreenLine(console, "");
-  console.SetTextColor(10);
+  console.SetTextColor(PcColor::kLightGreen);
   WriteScreenLine(console, "    Для вызова таблицы множителей нажмите T. Для продолжения нажмите Enter.");
-  console.SetTextColor(11);
+  console.SetTextColor(PcColor::kLightCyan);
 }
 
 // ---- Multiplier table -----------------------------------------------------------
@@ -66,7 +66,7 @@ void ShowMultiplierTable(Console& console) {
   WriteScreenLine(console, "            3-Международная приставка; 4-Русское обозначение");
   WriteScreenLine(console, "                   5-Международное обозначение.");
   WriteScreenLine(console, "");
-  console.SetTextColor(13);
+  console.SetTextColor(PcColor::kLightMagenta);
   WriteScreenLine(console, "                 ╔════════╦════════╦════════╦═════╦═════╗");
   WriteScreenLine(console, "                 ║  1     ║   2    ║   3    ║  4  ║  5  ║   ");
   WriteScreenLine(console, "                 ║        ║        ║        ║     ║     ║   ");
@@ -77,7 +77,7 @@ void ShowMultiplierTable(Console& console) {
   WriteScreenLine(console, "                 ║ 10^-6  ║  микро ║  micro ║  мк ║  m  ║ ");
   WriteScreenLine(console, "                 ╚════════╩════════╩════════╩═════╩═════╝");
   WriteScreenLine(console, "");
-  console.WriteLine(PressAnyKeyText);
+  WriteScreenLine(console, PressAnyKeyText);
 }
 
 }  // namespace zim

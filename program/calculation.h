@@ -1,15 +1,17 @@
 // The calculation sequence that every calculator runs: clear the screen,
-// draw the sheet, read R1 and C1, compute C, F and T, write the result lines
-// and the two closing lines. A sheet holds what differs between circuits.
+// draw the sheet, take R1 and C1 as they are typed, compute C, F and T, write
+// the result lines and the two closing lines. A sheet holds what differs
+// between circuits. The two values are typed between the steps: the flow
+// reads them and hands each in when its line is entered.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "calculators/stored_real.h"
-#include "console/console.h"
-#include "console/extended.h"
+#include "number/extended.h"
+#include "number/stored_real.h"
+#include "screen/console.h"
 
 namespace zim {
 
@@ -55,9 +57,16 @@ enum CalculationStep : uint16_t {
 // constants (0.000001 and each sheet's k).
 Extended DecimalConstant(std::string_view decimal);
 
-// Runs the sequence on `sheet`, writing `values`. Returns with the closing
-// lines on the screen, colour 12 in force and no key read; or ends the
-// program through a run-time error stop (106, 200, 205).
-void RunCalculation(Console& console, const CircuitSheet& sheet, CircuitValues& values);
+// Steps 1 to 7: the sheet drawn and the prompt for R1 written.
+void BeginCalculation(Console& console, const CircuitSheet& sheet);
+
+// The rest of step 8, the typed R1 assigned, and the prompt of step 9.
+void TakeR1(Console& console, const CircuitSheet& sheet, CircuitValues& values, const Extended& typed);
+
+// The rest of step 9, the typed C1 assigned, and steps 10 to 16: C, F and T
+// computed, the result lines and the closing lines written. Returns with
+// colour 12 in force and no key read; or ends the program through a run-time
+// error stop (200, 205).
+void TakeC1(Console& console, const CircuitSheet& sheet, CircuitValues& values, const Extended& typed);
 
 }  // namespace zim

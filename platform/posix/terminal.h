@@ -36,24 +36,35 @@
 #include <optional>
 #include <string>
 
-#include "console/device.h"
-#include "console/key_decoder.h"
-#include "console/screen.h"
+#include "ansi/key_decoder.h"
+#include "screen/screen.h"
 
 namespace zim {
 
-class Terminal : public ConsoleDevice {
+// Why the program must stop, as the terminal sees it.
+struct StopRequest {
+  enum class Cause { kBreak, kEndOfInput, kSignal };
+  Cause cause = Cause::kBreak;
+  int signal = 0;  // for kSignal
+};
+
+class Terminal {
  public:
   // Takes over the two descriptors: raw mode and signal handlers.
   Terminal(int input_fd, int output_fd);
-  ~Terminal() override;
+  ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  void Present(const Screen& screen) override;
-  int ReadCode() override;
-  std::optional<StopRequest> PendingStop() override;
-  void DropPendingKeys() override;
+  // Shows `screen` as it stands now, sending only what changed.
+  void Present(const Screen& screen);
+  // Blocks for the next key code, 0-255 (a key without a character code as
+  // 0, then its scan code). Returns -1 instead when a stop is pending.
+  int ReadCode();
+  // A stop that has arrived (break key, end of input, signal), or nothing.
+  std::optional<StopRequest> PendingStop();
+  // Forgets keys typed ahead.
+  void DropPendingKeys();
 
   // Leaves the last screen on view, resets the attributes, puts the cursor at
   // column 1 of the screen cursor's row (with a line end after it, unless that

@@ -1,5 +1,5 @@
 // Line entry: the editing keys applied to the line being typed.
-#include "console/line_editor.h"
+#include "screen/line_editor.h"
 
 namespace zim {
 
