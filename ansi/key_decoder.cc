@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "screen/cp866.h"
+#include "screen/pc_keyboard.h"
 
 namespace zim {
 namespace {
@@ -15,55 +16,25 @@ constexpr uint8_t kEsc = 0x1B;
 constexpr std::size_t kMaxParameters = 16;
 
 // ---------------------------------------------------------------------------
-// Keys without a character code and their scan codes
+// Keys without a character code
 // ---------------------------------------------------------------------------
 
-// clang-format off
-enum Key {
-  kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete,
-  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
-  kKeyCount
-};
-// clang-format on
+// The keys by their number, as the sequence tables hold them.
+constexpr int KeyNumber(PcKey key) {
+  return static_cast<int>(key);
+}
+constexpr int kUp = KeyNumber(PcKey::kUp), kDown = KeyNumber(PcKey::kDown), kLeft = KeyNumber(PcKey::kLeft),
+              kRight = KeyNumber(PcKey::kRight), kHome = KeyNumber(PcKey::kHome), kEnd = KeyNumber(PcKey::kEnd),
+              kPageUp = KeyNumber(PcKey::kPageUp), kPageDown = KeyNumber(PcKey::kPageDown),
+              kInsert = KeyNumber(PcKey::kInsert), kDelete = KeyNumber(PcKey::kDelete);
+constexpr int kF1 = KeyNumber(PcKey::kF1), kF2 = KeyNumber(PcKey::kF2), kF3 = KeyNumber(PcKey::kF3),
+              kF4 = KeyNumber(PcKey::kF4), kF5 = KeyNumber(PcKey::kF5), kF6 = KeyNumber(PcKey::kF6),
+              kF7 = KeyNumber(PcKey::kF7), kF8 = KeyNumber(PcKey::kF8), kF9 = KeyNumber(PcKey::kF9),
+              kF10 = KeyNumber(PcKey::kF10), kF11 = KeyNumber(PcKey::kF11), kF12 = KeyNumber(PcKey::kF12);
 
-// Modifier bits, as in xterm's parameter (which is 1 + these bits).
-constexpr int kShift = 1;
-constexpr int kAlt = 2;
-constexpr int kCtrl = 4;
-constexpr int kMeta = 8;  // counted as Alt
-
-struct ScanCodes {
-  uint8_t plain, shift, ctrl, alt;
-};
-
-// The PC keyboard's codes; Shift with a cursor key gives the plain code.
-constexpr std::array<ScanCodes, kKeyCount> kScanCodes = {{
-    {0x48, 0x48, 0x8D, 0x98},  // Up
-    {0x50, 0x50, 0x91, 0xA0},  // Down
-    {0x4B, 0x4B, 0x73, 0x9B},  // Left
-    {0x4D, 0x4D, 0x74, 0x9D},  // Right
-    {0x47, 0x47, 0x77, 0x97},  // Home
-    {0x4F, 0x4F, 0x75, 0x9F},  // End
-    {0x49, 0x49, 0x84, 0x99},  // PgUp
-    {0x51, 0x51, 0x76, 0xA1},  // PgDn
-    {0x52, 0x52, 0x92, 0xA2},  // Insert
-    {0x53, 0x53, 0x93, 0xA3},  // Delete
-    {0x3B, 0x54, 0x5E, 0x68},  // F1
-    {0x3C, 0x55, 0x5F, 0x69},  // F2
-    {0x3D, 0x56, 0x60, 0x6A},  // F3
-    {0x3E, 0x57, 0x61, 0x6B},  // F4
-    {0x3F, 0x58, 0x62, 0x6C},  // F5
-    {0x40, 0x59, 0x63, 0x6D},  // F6
-    {0x41, 0x5A, 0x64, 0x6E},  // F7
-    {0x42, 0x5B, 0x65, 0x6F},  // F8
-    {0x43, 0x5C, 0x66, 0x70},  // F9
-    {0x44, 0x5D, 0x67, 0x71},  // F10
-    {0x85, 0x87, 0x89, 0x8B},  // F11
-    {0x86, 0x88, 0x8A, 0x8C},  // F12
-}};
-
-constexpr int kShiftTabScanCode = 0x0F;
-constexpr int kCtrlSpaceScanCode = 0x03;
+constexpr int kShift = kShiftModifier;
+constexpr int kAlt = kAltModifier;
+constexpr int kCtrl = kCtrlModifier;
 
 // The key of "CSI n ~" (VT220 numbering). The VT220's F13-F20 are Shift-F3
 // to Shift-F10, as terminals send them (Shift-F1 and Shift-F2 come as F11
@@ -111,54 +82,6 @@ int KeyOfFinalLetter(uint8_t final_byte) {
     default:
       return -1;
   }
-}
-
-// ---------------------------------------------------------------------------
-// Alt with a key of the main block
-// ---------------------------------------------------------------------------
-
-// The Alt scan code of the key that types ASCII `c` (either case, shifted or
-// not), or 0 for a key without one.
-int AltScanCode(uint8_t c) {
-  struct Row {
-    const char* plain;
-    const char* shifted;
-    int first;
-  };
-  static constexpr Row kRows[] = {
-      {"1234567890-=", "!@#$%^&*()_+", 0x78},
-      {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
-      {"asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E},
-      {"\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B},
-  };
-  for (const Row& row : kRows) {
-    for (int i = 0; row.plain[i] != '\0'; ++i) {
-      if (c == static_cast<uint8_t>(row.plain[i]) || c == static_cast<uint8_t>(row.shifted[i])) {
-        return row.first + i;
-      }
-    }
-  }
-  switch (c) {
-    case 0x7F:
-    case 0x08:
-      return 0x0E;  // Backspace
-    case 0x0D:
-      return 0x1C;  // Enter
-    case 0x09:
-      return 0xA5;  // Tab
-    default:
-      return 0;
-  }
-}
-
-// The ASCII key under Cyrillic letter `ch` in the Russian layout, or 0.
-uint8_t LatinKeyOfCyrillic(char32_t ch) {
-  // а б в г д е ж з и й к л м н о п р с т у ф х ц ч ш щ ъ ы ь э ю я
-  static constexpr char kKeys[] = "f,dult;pbqrkvyjghcnea[wxio]sm'.z";
-  if (ch >= U'\u0430' && ch <= U'\u044F') return static_cast<uint8_t>(kKeys[ch - U'\u0430']);
-  if (ch >= U'\u0410' && ch <= U'\u042F') return static_cast<uint8_t>(kKeys[ch - U'\u0410']);
-  if (ch == U'\u0401' || ch == U'\u0451') return '`';  // Ё
-  return 0;
 }
 
 // Parses "n;n;..." (empty fields are 0); nothing if another byte stands in it.
@@ -446,17 +369,8 @@ void KeyDecoder::FinishSs3(uint8_t final_byte, std::vector<int>& out) {
 }
 
 void KeyDecoder::EmitKey(int key, int modifiers, std::vector<int>& out) {
-  const ScanCodes& codes = kScanCodes[key];
   out.push_back(0);
-  if (modifiers & (kAlt | kMeta)) {
-    out.push_back(codes.alt);
-  } else if (modifiers & kCtrl) {
-    out.push_back(codes.ctrl);
-  } else if (modifiers & kShift) {
-    out.push_back(codes.shift);
-  } else {
-    out.push_back(codes.plain);
-  }
+  out.push_back(PcScanCode(static_cast<PcKey>(key), modifiers));
 }
 
 void KeyDecoder::EmitAltKey(uint8_t ascii, std::vector<int>& out) {

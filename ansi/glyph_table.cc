@@ -1,0 +1,18 @@
+#include "ansi/glyph_table.h"
+
+#include "screen/cp866.h"
+
+namespace zim {
+
+const GlyphTable& Utf8Glyphs() {
+  static const GlyphTable table = [] {
+    GlyphTable glyphs;
+    for (int code = 0; code < 256; ++code) {
+      AppendUtf8(glyphs[static_cast<std::size_t>(code)], Cp866ToUnicode(static_cast<uint8_t>(code)));
+    }
+    return glyphs;
+  }();
+  return table;
+}
+
+}  // namespace zim
