@@ -21,6 +21,7 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "number/decimal_output.h"
 #include "number/extended.h"
 #include "support/exact_reference.h"
 

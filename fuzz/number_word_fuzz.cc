@@ -21,6 +21,8 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "number/decimal_input.h"
+#include "number/decimal_output.h"
 #include "number/extended.h"
 #include "support/exact_reference.h"
 

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "number/arithmetic.h"
+#include "number/decimal_input.h"
+#include "number/extended.h"
 #include "number/stored_real.h"
 #include "program/session.h"
 #include "support/core_session.h"

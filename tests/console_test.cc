@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "number/decimal_input.h"
 #include "screen/program_stop.h"
 #include "support/core_session.h"
 

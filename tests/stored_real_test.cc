@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "number/arithmetic.h"
+#include "number/decimal_input.h"
+#include "number/decimal_output.h"
+#include "number/extended.h"
 #include "support/exact_reference.h"
 #include "support/long_double.h"
 
