@@ -21,10 +21,10 @@
 namespace zim {
 namespace {
 
-using testing::FromLongDouble;
-using testing::kLongDoubleIsX87;
-using testing::RandomExtended;
+using zim_test::FromLongDouble;
+using zim_test::kLongDoubleIsX87;
 using zim_test::Parsed;
+using zim_test::RandomExtended;
 
 constexpr uint64_t kTop = uint64_t{1} << 63;
 constexpr uint64_t kAllOnes = ~uint64_t{0};

@@ -17,11 +17,11 @@
 namespace zim {
 namespace {
 
-using testing::kLongDoubleIsX87;
-using testing::RandomExtended;
-using testing::ToLongDouble;
 using zim_test::Describe;
+using zim_test::kLongDoubleIsX87;
 using zim_test::Parsed;
+using zim_test::RandomExtended;
+using zim_test::ToLongDouble;
 
 constexpr uint64_t kTop = uint64_t{1} << 63;
 constexpr uint64_t kAllOnes = ~uint64_t{0};

@@ -109,7 +109,7 @@ TEST(StoredRealTest, TypedValuesAtTheRangeEnds) {
 }
 
 TEST(StoredRealTest, MatchesExactReference) {
-  testing::RandomExtended random(2718);
+  zim_test::RandomExtended random(2718);
   for (int i = 0; i < 80000; ++i) {
     Extended x = random.Next(-135, 135);
     if (i % 4 == 0) {  // around the 41st bit

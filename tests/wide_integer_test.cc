@@ -13,7 +13,7 @@
 namespace zim {
 namespace {
 
-using testing::RandomExtended;
+using zim_test::RandomExtended;
 
 // The long division under the decimal conversions, on limbs that make the
 // rare corrections of a quotient digit (down by the third digit, and adding
