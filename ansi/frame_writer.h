@@ -2,12 +2,22 @@
 // it is given what the terminal is known to show and the new screen, and
 // gives back the bytes for one write and what the terminal shows after them.
 //
-// Output is ECMA-48 with the glyphs of a GlyphTable. Autowrap is turned off
-// by the first frame, so neither the terminal's wrap nor its scroll is ever
-// relied on by accident. On a terminal larger than 80x25 the screen stands at
-// the top left and the rest is blank in the terminal's default colours; on a
-// smaller one the rows shown follow the cursor and the columns that fit are
-// shown.
+// Output is ECMA-48 with the glyphs of a GlyphTable, as few bytes as it can
+// make: nothing is sent for what the terminal already shows (a blank cell is
+// the same blank whatever its invisible text colour); the cursor position,
+// the colours in force and the cursor's visibility are remembered from frame
+// to frame; runs of blanks are erased (EL, ECH, ED) where that is shorter,
+// on terminals that erase in the background in force; the cursor takes the
+// cheapest way (CR, LF, BS, relative moves, column or row only, a full
+// address); and a screen that is the last one moved up by some rows is sent
+// as a scroll plus the new rows. Whatever is uncertain gets a full repaint.
+//
+// Autowrap is turned off by the first frame, so neither the terminal's wrap
+// nor its scroll is ever relied on by accident. On a terminal larger than
+// 80x25 the screen stands at the top left and the rest is blank in the
+// terminal's default colours (a scroll then stays within a scroll region of
+// the screen's rows); on a smaller one the rows shown follow the cursor and
+// the columns that fit are shown.
 #pragma once
 
 #include <array>
@@ -88,6 +98,10 @@ std::string WriteFrame(TerminalState& state, const Screen& screen, const Termina
 // Empty when nothing has been drawn. Afterwards `state` is that of a terminal
 // not yet set up.
 std::string HandOver(TerminalState& state);
+
+// What a terminal type (the value of TERM) is known to do: `known` and
+// `back_colour_erase` of its shape; the size and the line feed stay as given.
+TerminalShape DescribeTerminalType(const std::string& term, TerminalShape shape = {});
 
 // The sequence that sets attributes and modes back to normal.
 inline constexpr char kResetSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h";

@@ -25,8 +25,9 @@ constexpr int kSequenceWaitMs = 50;
 // Taking over and giving back
 // ---------------------------------------------------------------------------
 
-Terminal::Terminal(int input_fd, int output_fd, const GlyphTable& glyphs)
+Terminal::Terminal(int input_fd, int output_fd, const std::string& term, const GlyphTable& glyphs)
     : input_fd_(input_fd), output_fd_(output_fd), glyphs_(glyphs), decoder_(-1) {
+  shape_ = DescribeTerminalType(term);
   input_is_terminal_ = isatty(input_fd) == 1;
   // A closed standard input is the end of input from the start.
   if (fcntl(input_fd, F_GETFD) < 0) end_of_input_ = true;
@@ -221,6 +222,18 @@ void Terminal::UpdateSize() {
   }
   shape_.rows = size.ws_row > 0 ? size.ws_row : kScreenRows;
   shape_.columns = size.ws_col > 0 ? size.ws_col : kScreenColumns;
+  // A terminal device that turns LF into CR LF on the way out; other output
+  // may go anywhere.
+  termios settings{};
+  shape_.line_feed = LineFeed::kUnknown;
+  if (isatty(output_fd_) == 1 && tcgetattr(output_fd_, &settings) == 0) {
+    const bool translated = (settings.c_oflag & OPOST) != 0;
+    if (!translated || (settings.c_oflag & (ONLCR | OCRNL | ONLRET)) == 0) {
+      shape_.line_feed = LineFeed::kKeepsColumn;
+    } else if ((settings.c_oflag & (ONLCR | OCRNL | ONLRET)) == ONLCR) {
+      shape_.line_feed = LineFeed::kReturnsToo;
+    }
+  }
 }
 
 void Terminal::Present(const Screen& screen) {
@@ -280,6 +293,7 @@ void Terminal::WriteAll(const std::string& bytes) {
       output_gone_ = true;
     }
   }
+  if (done < bytes.size()) shown_.Forget();  // what the terminal shows is not known
 }
 
 // After an abandoned write the output may hold a sequence cut short, and

@@ -40,8 +40,9 @@ struct StopRequest {
 
 class Terminal {
  public:
-  // Takes over the two descriptors: raw mode and signal handlers.
-  Terminal(int input_fd, int output_fd, const GlyphTable& glyphs = Utf8Glyphs());
+  // Takes over the two descriptors: raw mode and signal handlers. `term` is
+  // the terminal type (TERM), which tells what the output may rely on.
+  Terminal(int input_fd, int output_fd, const std::string& term, const GlyphTable& glyphs = Utf8Glyphs());
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;

@@ -27,6 +27,10 @@
 namespace zim {
 namespace {
 
+// A terminal type that erases in the background in force, as the terminal
+// model does.
+const std::string kTerm = "xterm-256color";
+
 // A screen with something in every row: Cyrillic, the schematic glyphs, box
 // drawing, and several colours.
 Screen SampleScreen() {
@@ -107,7 +111,7 @@ class TerminalTest : public ::testing::Test {
 // ---------------------------------------------------------------------------
 
 TEST_F(TerminalTest, RawModeIsEnteredAndLeftExactly) {
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   EXPECT_TRUE(terminal.InputIsTerminal());
   termios raw{};
   ASSERT_EQ(tcgetattr(slave_, &raw), 0);
@@ -134,7 +138,7 @@ TEST_F(TerminalTest, SignalDispositionsAreGivenBack) {
   sigaction(SIGINT, nullptr, &before_int);
   sigaction(SIGPIPE, nullptr, &before_pipe);
   {
-    Terminal terminal(slave_, output_[1]);
+    Terminal terminal(slave_, output_[1], kTerm);
     sigaction(SIGPIPE, nullptr, &during_pipe);
     EXPECT_EQ(during_pipe.sa_handler, SIG_IGN);
   }
@@ -153,7 +157,7 @@ TEST_F(TerminalTest, FatalSignalRestoresTheTerminalAndStillKills) {
     if (child == 0) {
       rlimit no_core{0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
-      Terminal terminal(slave_, output_[1]);
+      Terminal terminal(slave_, output_[1], kTerm);
       Screen screen;
       screen.MoveCursor(1, 17);
       screen.WriteText("text");
@@ -184,7 +188,7 @@ TEST_F(TerminalTest, StopSignalGivesTheTerminalBackUntilContinued) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     setpgid(0, 0);  // a process group of its own, which a stop signal stops
-    Terminal terminal(slave_, output_[1]);
+    Terminal terminal(slave_, output_[1], kTerm);
     terminal.Present(SampleScreen());
     const int code = terminal.ReadCode();
     terminal.Restore();
@@ -233,7 +237,7 @@ TEST_F(TerminalTest, StopSignalGivesTheTerminalBackUntilContinued) {
 // ---------------------------------------------------------------------------
 
 TEST_F(TerminalTest, KeysComeThroughTheDecoder) {
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   // Enter stays CR, Ctrl-C and Ctrl-Z are keys, Ctrl-S and Ctrl-Q too. The
   // final "!" ends the reading even if some byte were swallowed.
   Type("x\x1b[Aф\x03\x1a\x13\x11\r\x1b[3~!");
@@ -247,7 +251,7 @@ TEST_F(TerminalTest, KeysComeThroughTheDecoder) {
 }
 
 TEST_F(TerminalTest, EscAloneArrivesAfterTheShortWait) {
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   Type("\x1b");
   EXPECT_EQ(terminal.ReadCode(), 27);
   Type("q");
@@ -258,7 +262,7 @@ TEST_F(TerminalTest, TheTerminalsQuitKeyIsTheBreakKey) {
   termios settings = original_;
   settings.c_cc[VQUIT] = 0x07;  // Ctrl-G as this terminal's quit key
   ASSERT_EQ(tcsetattr(slave_, TCSANOW, &settings), 0);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   Type("\x1c");
   EXPECT_EQ(terminal.ReadCode(), 0x1C);  // Ctrl-\ is an ordinary key here
   Type("a\x07");
@@ -270,7 +274,7 @@ TEST_F(TerminalTest, TheTerminalsQuitKeyIsTheBreakKey) {
 }
 
 TEST_F(TerminalTest, TheQuitKeyActsBeforeKeysReadAhead) {
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   Type("ab");
   WaitForQueuedInput(2);
   EXPECT_EQ(terminal.ReadCode(), 'a');  // 'b' is read with it and held
@@ -282,7 +286,7 @@ TEST_F(TerminalTest, TheQuitKeyActsBeforeKeysReadAhead) {
 }
 
 TEST_F(TerminalTest, HangupIsTheEndOfInput) {
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   Type("k");
   EXPECT_EQ(terminal.ReadCode(), 'k');
   CloseMaster();
@@ -320,7 +324,7 @@ class PipedInputTest : public ::testing::Test {
 };
 
 TEST_F(PipedInputTest, BytesAreCodesAsTheyStandAndLineEndsAreEnter) {
-  Terminal terminal(input_[0], output_[1]);
+  Terminal terminal(input_[0], output_[1], kTerm);
   EXPECT_FALSE(terminal.InputIsTerminal());
   Send(std::string("a\nb\r\nc\rd\r\r\n\n\x1c\x03\x1b[A\xE4") + std::string(1, '\0') + "\xff");
   EndInput();
@@ -335,7 +339,7 @@ TEST_F(PipedInputTest, BytesAreCodesAsTheyStandAndLineEndsAreEnter) {
 }
 
 TEST_F(PipedInputTest, CrAndLfInSeparateReadsStillMakeOneEnter) {
-  Terminal terminal(input_[0], output_[1]);
+  Terminal terminal(input_[0], output_[1], kTerm);
   Send("x\r");
   EXPECT_EQ(terminal.ReadCode(), 'x');
   EXPECT_EQ(terminal.ReadCode(), 13);
@@ -344,7 +348,7 @@ TEST_F(PipedInputTest, CrAndLfInSeparateReadsStillMakeOneEnter) {
 }
 
 TEST_F(PipedInputTest, DroppedKeysAreForgotten) {
-  Terminal terminal(input_[0], output_[1]);
+  Terminal terminal(input_[0], output_[1], kTerm);
   Send("abc");
   EXPECT_EQ(terminal.ReadCode(), 'a');
   terminal.DropPendingKeys();
@@ -365,7 +369,7 @@ TEST_F(PipedInputTest, SignalsBecomeStops) {
       {SIGHUP, StopRequest::Cause::kSignal, SIGHUP},
   };
   for (const Case& c : cases) {
-    Terminal terminal(input_[0], output_[1]);
+    Terminal terminal(input_[0], output_[1], kTerm);
     EXPECT_FALSE(terminal.PendingStop());
     raise(c.signal);
     const auto stop = terminal.PendingStop();
@@ -377,7 +381,7 @@ TEST_F(PipedInputTest, SignalsBecomeStops) {
 }
 
 TEST_F(PipedInputTest, ASignalWakesABlockedRead) {
-  Terminal terminal(input_[0], output_[1]);
+  Terminal terminal(input_[0], output_[1], kTerm);
   const pthread_t reader = pthread_self();
   // Whether it comes before the wait or during it, the read must end.
   std::thread sender([reader] { pthread_kill(reader, SIGTERM); });
@@ -388,7 +392,7 @@ TEST_F(PipedInputTest, ASignalWakesABlockedRead) {
 }
 
 TEST_F(PipedInputTest, ABrokenOutputIsDroppedQuietly) {
-  Terminal terminal(input_[0], output_[1]);
+  Terminal terminal(input_[0], output_[1], kTerm);
   close(output_[0]);
   output_[0] = -1;
   terminal.Present(SampleScreen());  // EPIPE, not SIGPIPE
@@ -404,7 +408,7 @@ TEST_F(PipedInputTest, ABrokenOutputIsDroppedQuietly) {
 
 TEST_F(TerminalTest, TheFirstPresentDrawsTheWholeScreen) {
   VirtualTerminal vt(kScreenRows, kScreenColumns);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   const Screen screen = SampleScreen();
   terminal.Present(screen);
   vt.Feed(TakeOutput());
@@ -422,7 +426,7 @@ TEST_F(TerminalTest, TheFirstPresentDrawsTheWholeScreen) {
 
 TEST_F(TerminalTest, OnlyChangedCellsAreSent) {
   VirtualTerminal vt(kScreenRows, kScreenColumns);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   Screen screen = SampleScreen();
   terminal.Present(screen);
   vt.Feed(TakeOutput());
@@ -452,7 +456,7 @@ TEST_F(TerminalTest, OnlyChangedCellsAreSent) {
 TEST_F(TerminalTest, ALargerTerminalShowsTheScreenTopLeftAndBlanksTheRest) {
   SetSize(30, 100);
   VirtualTerminal vt(30, 100);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   const Screen screen = SampleScreen();
   terminal.Present(screen);
   vt.Feed(TakeOutput());
@@ -463,7 +467,7 @@ TEST_F(TerminalTest, ALargerTerminalShowsTheScreenTopLeftAndBlanksTheRest) {
 TEST_F(TerminalTest, AShorterTerminalFollowsTheCursor) {
   SetSize(24, 60);
   VirtualTerminal vt(24, 60);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   Screen screen = SampleScreen();
   terminal.Present(screen);  // cursor on row 12: rows 1-24
   vt.Feed(TakeOutput());
@@ -492,7 +496,7 @@ TEST_F(TerminalTest, AShorterTerminalFollowsTheCursor) {
 
 TEST_F(TerminalTest, AResizeRedrawsAtTheNextPresent) {
   VirtualTerminal vt(kScreenRows, kScreenColumns);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   const Screen screen = SampleScreen();
   terminal.Present(screen);
   vt.Feed(TakeOutput());
@@ -507,7 +511,7 @@ TEST_F(TerminalTest, AResizeRedrawsAtTheNextPresent) {
 
 TEST_F(TerminalTest, AResizeWhileWaitingForAKeyRedrawsAtOnce) {
   VirtualTerminal vt(kScreenRows, kScreenColumns);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   Screen screen = SampleScreen();
   screen.MoveCursor(1, 25);
   terminal.Present(screen);
@@ -525,7 +529,7 @@ TEST_F(TerminalTest, AResizeWhileWaitingForAKeyRedrawsAtOnce) {
 
 TEST_F(TerminalTest, RestoreLeavesTheScreenAndGoesOnBelowTheCursor) {
   VirtualTerminal vt(kScreenRows, kScreenColumns);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   const Screen screen = SampleScreen();  // the cursor at column 10 of row 12
   terminal.Present(screen);
   terminal.Restore();
@@ -563,7 +567,7 @@ TEST_F(TerminalTest, RestoreWritesALineEndOnlyAfterText) {
   };
   for (const Case& c : cases) {
     VirtualTerminal vt(kScreenRows, kScreenColumns);
-    Terminal terminal(slave_, output_[1]);
+    Terminal terminal(slave_, output_[1], kTerm);
     Screen screen = SampleScreen();
     screen.MoveCursor(1, c.row);
     screen.WriteText(std::string(kScreenColumns - 1, ' '));  // the row emptied
@@ -587,7 +591,7 @@ TEST_F(TerminalTest, RestoreWritesALineEndOnlyAfterText) {
 }
 
 TEST_F(TerminalTest, NothingIsWrittenWithoutAPresent) {
-  { Terminal terminal(slave_, output_[1]); }
+  { Terminal terminal(slave_, output_[1], kTerm); }
   EXPECT_EQ(TakeOutput(), "");
 }
 
