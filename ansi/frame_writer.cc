@@ -81,12 +81,16 @@ class Frame {
     if (r0 == row && c0 == column) return "";
     std::string best = "\x1b[";
     if (row != 1 || column != 1) best += std::to_string(row);
-    if (column != 1) best += ";" + std::to_string(column);
+    if (column != 1) {
+      best += ';';
+      best += std::to_string(column);
+    }
     best += 'H';
     if (!shape_.known) return best;
 
     auto consider = [&](const std::string& vertical, int column_after) {
-      std::string way = vertical + Horizontal(column_after, column);
+      std::string way = vertical;
+      way += Horizontal(column_after, column);
       if (way.size() < best.size()) best = way;
     };
     if (r0 == row) {
@@ -105,7 +109,7 @@ class Frame {
               consider(feeds, 1);
               break;
             case LineFeed::kUnknown:
-              if (column == 1) consider("\r" + feeds, 1);  // column 1 either way
+              if (column == 1) consider(std::string("\r").append(feeds), 1);  // column 1 either way
               break;
           }
         }
@@ -133,7 +137,8 @@ class Frame {
     };
     if (text != kAnyColour && text != state_.text_color) add(TextParameter(text));
     if (background != state_.background) add(BackgroundParameter(background));
-    return params.empty() ? "" : "\x1b[" + params + "m";
+    if (params.empty()) return params;
+    return std::string("\x1b[").append(params).append(1, 'm');
   }
 
   void SetColours(int text, int background) {
@@ -198,7 +203,7 @@ class Frame {
       consider(Csi(from - to, 'D'));
       if (from - to <= 3) consider(std::string(static_cast<std::size_t>(from - to), '\b'));
     }
-    consider("\r" + Csi(to - 1, 'C'));
+    consider(std::string("\r").append(Csi(to - 1, 'C')));
     return best;
   }
 
@@ -467,7 +472,9 @@ std::string HandOver(TerminalState& state) {
     const int row = state.cursor_row > 0 ? state.cursor_row : 1;
     if (state.scroll_region) out += "\x1b[r";
     out += kResetSequence;
-    out += "\x1b[" + std::to_string(row) + "H";
+    out += "\x1b[";
+    out += std::to_string(row);
+    out += 'H';
     if (state.line_end_at_hand_over) out += "\r\n";
   }
   state.modes_set = false;
