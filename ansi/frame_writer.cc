@@ -56,7 +56,8 @@ bool CursorOnEmptyRow(const Screen& screen) {
 }
 
 std::size_t Index(int column, int row) {
-  return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
+  const int index = (row - 1) * kScreenColumns + (column - 1);
+  return static_cast<std::size_t>(index);
 }
 
 // One frame in the making.
