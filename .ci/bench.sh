@@ -20,9 +20,11 @@ install_packages "${packages[@]}"
 build="build-bench"
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZIM_BENCHMARKS=ON -DBUILD_TESTING=OFF
-cmake --build "$build" -j "$jobs" --target zim zim_peak_rss zim_session_bench zim_micro_bench
+cmake --build "$build" -j "$jobs" --target zim zim_peak_rss zim_session_bench zim_micro_bench zim_output_bench
 
 echo
 "$build/bench/zim_session_bench" --runs "${ZIM_BENCH_RUNS:-400}"
+echo
+"$build/bench/zim_output_bench"
 echo
 "$build/bench/zim_micro_bench" --benchmark_counters_tabular=true

@@ -1,137 +1,91 @@
-// Google Benchmark: the cost of one calculation and of one screen flush.
+// Google Benchmark: the cost of one calculation and of one frame.
 //
-//  - Ne555Calculation: RunCalculation on the NE555 sheet with R1 = 10000 and
-//    C1 = 1 typed on a scripted device that draws nothing: the sheet, the
-//    line entry with its echo, the arithmetic and the result lines.
-//  - TerminalPresent/...: zim::Terminal::Present writing to /dev/null, for a
-//    frame that has not changed, one that differs by a typed character (what
-//    most flushes are) and one that differs almost everywhere (a new screen).
+//  - Ne555Calculation: a Session from the main menu through the NE555 with
+//    R1 = 10000 and C1 = 1 typed key by key: the sheet, the line entry with
+//    its echo, the arithmetic and the result lines.
+//  - WriteFrame/...: the frame writer on an 80x25 terminal, for a frame that
+//    has not changed, one that differs by a typed character (what most
+//    frames are) and one that differs almost everywhere (a new screen).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <deque>
-#include <optional>
 #include <string_view>
 #include <vector>
 
-#include "program/calculation.h"
-#include "program/sheets.h"
-#include "screen/console.h"
-#include "platform/posix/terminal.h"
-#include "program/screens.h"
+#include "ansi/frame_writer.h"
+#include "program/session.h"
 
 namespace {
 
-// Keys from a list; the screen goes nowhere.
-class ScriptedKeys : public zim::ConsoleDevice {
- public:
-  void Type(std::string_view cp866) {
-    for (const char c : cp866) codes_.push_back(static_cast<unsigned char>(c));
-  }
-  void Present(const zim::Screen& screen) override {
-    ++presents;
-    if (record) shown.push_back(screen);
-  }
-  int ReadCode() override {
-    if (codes_.empty()) return -1;
-    const int code = codes_.front();
-    codes_.pop_front();
-    return code;
-  }
-  // The end of the keys shows as the end of input at the next read only.
-  std::optional<zim::StopRequest> PendingStop() override { return std::nullopt; }
-  void DropPendingKeys() override { codes_.clear(); }
+// Space leaves the title, CR the instructions, "n" is the NE555.
+constexpr std::string_view kToMenu = " \r";
+constexpr std::string_view kCalculation = "n10000\r1\r";
 
-  long presents = 0;
-  bool record = false;
-  std::vector<zim::Screen> shown;  // when recording
-
- private:
-  std::deque<int> codes_;
-};
+void Type(zim::Session& session, std::string_view keys) {
+  for (const char key : keys) session.Key(static_cast<uint8_t>(key));
+}
 
 void Ne555Calculation(benchmark::State& state) {
-  ScriptedKeys keys;
-  zim::Console console(keys);
-  console.SetBackgroundColor(1);
-  zim::CircuitValues values;
   for (auto _ : state) {
-    keys.Type("10000\r1\r");
-    zim::RunCalculation(console, zim::Ne555Sheet(), values);
-    benchmark::DoNotOptimize(values);
+    zim::Session session;
+    session.Start();
+    Type(session, kToMenu);
+    Type(session, kCalculation);
+    benchmark::DoNotOptimize(session.screen());
   }
-  state.counters["flushes"] =
-      benchmark::Counter(static_cast<double>(keys.presents), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(Ne555Calculation);
 
-// The screens a session shows, as the console draws them.
 struct Frames {
   zim::Screen menu;
-  zim::Screen ne555_typing;  // R1 half typed
-  zim::Screen ne555_typed;   // one more digit
-  zim::Screen ne555_result;
+  zim::Screen typing;  // R1 half typed
+  zim::Screen typed;   // one more digit
+  zim::Screen result;
 };
 
 const Frames& SessionFrames() {
   static const Frames frames = [] {
     Frames f;
-    ScriptedKeys keys;
-    zim::Console console(keys);
-    console.SetBackgroundColor(1);
-    zim::ShowMainMenu(console);
-    f.menu = console.screen();
-    zim::CircuitValues values;
-    keys.record = true;
-    keys.Type("10000\r1\r");
-    zim::RunCalculation(console, zim::Ne555Sheet(), values);
-    f.ne555_result = console.screen();
-    // A flush comes before every key read: the first shows the R1 prompt,
-    // the fourth "100" typed after it, the fifth "1000".
-    if (keys.shown.size() < 5) std::abort();
-    f.ne555_typing = keys.shown[3];
-    f.ne555_typed = keys.shown[4];
+    zim::Session session;
+    session.Start();
+    Type(session, kToMenu);
+    f.menu = session.screen();
+    Type(session, "n100");
+    f.typing = session.screen();
+    Type(session, "0");
+    f.typed = session.screen();
+    Type(session, "0\r1\r");
+    f.result = session.screen();
     return f;
   }();
   return frames;
 }
 
-// Presents `a` and `b` in turn to a terminal on /dev/null.
-void PresentAlternating(benchmark::State& state, const zim::Screen& a, const zim::Screen& b) {
-  const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  const int output = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (input < 0 || output < 0) {
-    state.SkipWithError("cannot open /dev/null");
-    return;
+// Frames `a` and `b` in turn, from what the terminal shows after `a`.
+void WriteAlternating(benchmark::State& state, const zim::Screen& a, const zim::Screen& b) {
+  const zim::TerminalShape shape{25, 80, true, true, zim::LineFeed::kReturnsToo};
+  zim::TerminalState shown;
+  zim::WriteFrame(shown, a, shape);
+  std::size_t bytes = 0;
+  bool odd = false;
+  for (auto _ : state) {
+    bytes += zim::WriteFrame(shown, odd ? a : b, shape).size();
+    odd = !odd;
   }
-  {
-    zim::Terminal terminal(input, output);
-    terminal.Present(a);
-    bool odd = false;
-    for (auto _ : state) {
-      terminal.Present(odd ? a : b);
-      odd = !odd;
-    }
-    terminal.Restore();
-  }
-  close(input);
-  close(output);
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
-void TerminalPresentUnchanged(benchmark::State& state) {
-  PresentAlternating(state, SessionFrames().ne555_result, SessionFrames().ne555_result);
+void WriteFrameUnchanged(benchmark::State& state) {
+  WriteAlternating(state, SessionFrames().result, SessionFrames().result);
 }
-void TerminalPresentTypedCharacter(benchmark::State& state) {
-  PresentAlternating(state, SessionFrames().ne555_typing, SessionFrames().ne555_typed);
+void WriteFrameTypedCharacter(benchmark::State& state) {
+  WriteAlternating(state, SessionFrames().typing, SessionFrames().typed);
 }
-void TerminalPresentNewScreen(benchmark::State& state) {
-  PresentAlternating(state, SessionFrames().menu, SessionFrames().ne555_result);
+void WriteFrameNewScreen(benchmark::State& state) {
+  WriteAlternating(state, SessionFrames().menu, SessionFrames().result);
 }
-BENCHMARK(TerminalPresentUnchanged);
-BENCHMARK(TerminalPresentTypedCharacter);
-BENCHMARK(TerminalPresentNewScreen);
+BENCHMARK(WriteFrameUnchanged);
+BENCHMARK(WriteFrameTypedCharacter);
+BENCHMARK(WriteFrameNewScreen);
 
 }  // namespace
 

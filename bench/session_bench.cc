@@ -38,10 +38,9 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/console.h"
-#include "screen/cp866.h"
 #include "platform/posix/terminal.h"
-#include "program/flow.h"
+#include "program/session.h"
+#include "screen/cp866.h"
 
 extern char** environ;
 
@@ -249,39 +248,15 @@ std::size_t FullRepaintBytes(const zim::Screen& screen) {
   return bytes;
 }
 
-// The terminal backend, counting the frames handed to it.
-class CountingTerminal : public zim::Terminal {
- public:
-  using Terminal::Terminal;
-
-  void Present(const zim::Screen& screen) override {
-    ++frames;
-    full_repaint_bytes += FullRepaintBytes(screen);
-    if (!previous_ || !SameScreen(*previous_, screen)) {
-      ++changed_frames;
-      changed_repaint_bytes += FullRepaintBytes(screen);
+bool SameScreen(const zim::Screen& a, const zim::Screen& b) {
+  if (a.CursorColumn() != b.CursorColumn() || a.CursorRow() != b.CursorRow()) return false;
+  for (int row = 1; row <= zim::kScreenRows; ++row) {
+    for (int column = 1; column <= zim::kScreenColumns; ++column) {
+      if (!(a.At(column, row) == b.At(column, row))) return false;
     }
-    previous_ = screen;
-    Terminal::Present(screen);
   }
-
-  int frames = 0;
-  int changed_frames = 0;
-  std::size_t full_repaint_bytes = 0;
-  std::size_t changed_repaint_bytes = 0;
-
- private:
-  static bool SameScreen(const zim::Screen& a, const zim::Screen& b) {
-    if (a.CursorColumn() != b.CursorColumn() || a.CursorRow() != b.CursorRow()) return false;
-    for (int row = 1; row <= zim::kScreenRows; ++row) {
-      for (int column = 1; column <= zim::kScreenColumns; ++column) {
-        if (!(a.At(column, row) == b.At(column, row))) return false;
-      }
-    }
-    return true;
-  }
-  std::optional<zim::Screen> previous_;
-};
+  return true;
+}
 
 struct FrameCount {
   int frames = 0;
@@ -292,8 +267,9 @@ struct FrameCount {
   int status = -1;
 };
 
-// The same session in this process: the script through a pipe, the output
-// into an unlinked file whose length is the bytes written.
+// The same session in this process, in the program's own loop over the real
+// terminal backend: the script through a pipe, the output into an unlinked
+// file whose length is the bytes written.
 FrameCount CountFrames() {
   int in[2];
   if (pipe2(in, O_CLOEXEC) != 0) Fail("pipe");
@@ -306,15 +282,31 @@ FrameCount CountFrames() {
 
   FrameCount count;
   {
-    CountingTerminal terminal(in[0], out);
-    zim::Console console(terminal);
-    zim::ProgramState state;
-    count.status = zim::RunProgram(console, state);
+    zim::Terminal terminal(in[0], out, "xterm-256color");
+    zim::Session session;
+    std::optional<zim::Screen> previous;
+    session.Start();
+    for (;;) {
+      const zim::Screen& screen = session.screen();
+      ++count.frames;
+      count.full_repaint_bytes += FullRepaintBytes(screen);
+      if (!previous || !SameScreen(*previous, screen)) {
+        ++count.changed_frames;
+        count.changed_repaint_bytes += FullRepaintBytes(screen);
+      }
+      previous = screen;
+      terminal.Present(screen);
+      if (session.done()) break;
+      const int code = terminal.ReadCode();
+      if (code >= 0) {
+        session.Key(static_cast<uint8_t>(code));
+      } else {
+        terminal.DropPendingKeys();
+        session.EndOfInput();
+      }
+    }
     terminal.Restore();
-    count.frames = terminal.frames;
-    count.changed_frames = terminal.changed_frames;
-    count.full_repaint_bytes = terminal.full_repaint_bytes;
-    count.changed_repaint_bytes = terminal.changed_repaint_bytes;
+    count.status = session.exit_status();
   }
   struct stat info {};
   if (fstat(out, &info) != 0) Fail("fstat");

@@ -3,6 +3,7 @@
 // given back here, on the normal end and on every stop.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "platform/posix/terminal.h"
@@ -39,7 +40,8 @@ int main() {
   int status = 0;
   int signal = 0;
   {
-    zim::Terminal terminal(0, 1);
+    const char* term = std::getenv("TERM");
+    zim::Terminal terminal(0, 1, term != nullptr ? term : "");
     zim::Session session;
     try {
       signal = RunSession(terminal, session);

@@ -1,6 +1,6 @@
 // The terminal backend on a pseudo-terminal: raw mode in and out, keys read
-// through it, stops, and what Present draws as seen by a small ECMA-48
-// interpreter. The keyboard side is the pty; the drawing goes to a pipe, so
+// through it, stops, and what Present draws as seen by the tests' terminal
+// model. The keyboard side is the pty; the drawing goes to a pipe, so
 // that it can be read back whole.
 #include "platform/posix/terminal.h"
 
@@ -22,205 +22,14 @@
 
 #include "screen/cp866.h"
 #include "screen/screen.h"
+#include "support/virtual_terminal.h"
 
 namespace zim {
 namespace {
 
-// ---------------------------------------------------------------------------
-// A small terminal: what a sequence of ECMA-48 output leaves on the screen
-// ---------------------------------------------------------------------------
-
-struct ShownCell {
-  char32_t glyph = U'#';  // what stood there before the program
-  int text = 35;          // SGR colour numbers; -1 the terminal's default
-  int background = 46;
-};
-
-class VirtualTerminal {
- public:
-  VirtualTerminal(int rows, int columns) { Resize(rows, columns); }
-
-  // A resize leaves rubbish that the program must redraw.
-  void Resize(int rows, int columns) {
-    rows_ = rows;
-    columns_ = columns;
-    cells_.assign(static_cast<std::size_t>(rows * columns), ShownCell{});
-  }
-
-  void Feed(const std::string& bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-      const auto byte = static_cast<unsigned char>(bytes[i]);
-      if (byte == 0x1B) {
-        i = Sequence(bytes, i);
-      } else if (byte == '\r') {
-        column_ = 1;
-        ++i;
-      } else if (byte == '\n') {
-        LineFeed();
-        ++i;
-      } else if (byte < 0x20) {
-        ADD_FAILURE() << "control byte " << static_cast<int>(byte) << " in the output";
-        ++i;
-      } else {
-        i = Character(bytes, i);
-      }
-    }
-  }
-
-  const ShownCell& At(int row, int column) const {
-    return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
-  }
-  int rows() const { return rows_; }
-  int columns() const { return columns_; }
-  int row() const { return row_; }
-  int column() const { return column_; }
-  bool autowrap() const { return autowrap_; }
-  bool cursor_visible() const { return cursor_visible_; }
-  int text() const { return text_; }
-  int background() const { return background_; }
-  // Characters drawn since the last call.
-  int TakeDrawnCount() { return std::exchange(drawn_, 0); }
-
- private:
-  void LineFeed() {
-    if (row_ < rows_) {
-      ++row_;
-      return;
-    }
-    cells_.erase(cells_.begin(), cells_.begin() + columns_);
-    cells_.insert(cells_.end(), static_cast<std::size_t>(columns_), ShownCell{U' ', text_, background_});
-  }
-
-  std::size_t Sequence(const std::string& bytes, std::size_t i) {
-    if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
-      ADD_FAILURE() << "escape without CSI";
-      return i + 1;
-    }
-    i += 2;
-    bool private_mode = false;
-    if (i < bytes.size() && bytes[i] == '?') {
-      private_mode = true;
-      ++i;
-    }
-    std::vector<int> params{0};
-    while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) {
-      if (bytes[i] == ';') {
-        params.push_back(0);
-      } else {
-        params.back() = params.back() * 10 + (bytes[i] - '0');
-      }
-      ++i;
-    }
-    if (i >= bytes.size()) {
-      ADD_FAILURE() << "sequence cut short";
-      return i;
-    }
-    const char final_byte = bytes[i];
-    if (private_mode) {
-      const bool set = final_byte == 'h';
-      if (final_byte != 'h' && final_byte != 'l') ADD_FAILURE() << "private " << final_byte;
-      if (params[0] == 7) {
-        autowrap_ = set;
-      } else if (params[0] == 25) {
-        cursor_visible_ = set;
-      } else {
-        ADD_FAILURE() << "private mode " << params[0];
-      }
-    } else if (final_byte == 'H') {
-      row_ = std::clamp(params[0] == 0 ? 1 : params[0], 1, rows_);
-      column_ = std::clamp(params.size() < 2 || params[1] == 0 ? 1 : params[1], 1, columns_);
-      wrap_pending_ = false;
-    } else if (final_byte == 'm') {
-      for (const int p : params) {
-        if (p == 0) {
-          text_ = background_ = -1;
-        } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
-          text_ = p;
-        } else if (p >= 40 && p <= 47) {
-          background_ = p;
-        } else {
-          ADD_FAILURE() << "SGR " << p;
-        }
-      }
-    } else if (final_byte == 'J' && params[0] == 2) {
-      // Erased in the colours in force, as terminals with back-colour erase do.
-      for (ShownCell& cell : cells_) cell = ShownCell{U' ', text_, background_};
-    } else {
-      ADD_FAILURE() << "unexpected sequence ending in " << final_byte;
-    }
-    return i + 1;
-  }
-
-  std::size_t Character(const std::string& bytes, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      ch = (ch << 6) | (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3F);
-    }
-    if (wrap_pending_ && autowrap_) {
-      column_ = 1;
-      LineFeed();
-    }
-    wrap_pending_ = false;
-    cells_[static_cast<std::size_t>((row_ - 1) * columns_ + column_ - 1)] = ShownCell{ch, text_, background_};
-    ++drawn_;
-    if (column_ < columns_) {
-      ++column_;
-    } else {
-      wrap_pending_ = true;
-    }
-    return i + static_cast<std::size_t>(length);
-  }
-
-  int rows_ = 0;
-  int columns_ = 0;
-  std::vector<ShownCell> cells_;
-  int row_ = 1;
-  int column_ = 1;
-  int text_ = -1;
-  int background_ = -1;
-  bool autowrap_ = true;
-  bool wrap_pending_ = false;
-  bool cursor_visible_ = true;
-  int drawn_ = 0;
-};
-
-// The terminal's SGR colour for a PC colour: PC 1 (blue) is ANSI 4, and so on.
-int SgrText(int pc) {
-  static const int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return (pc < 8 ? 30 : 90) + kAnsi[pc & 7];
-}
-int SgrBackground(int pc) {
-  return SgrText(pc & 7) + 10;
-}
-
-// Every terminal cell against the screen rows from `top`: the part of the
-// screen that fits, and blanks in the default colours beyond it.
-void ExpectShows(const VirtualTerminal& vt, const Screen& screen, int top) {
-  int mismatches = 0;
-  for (int r = 1; r <= vt.rows(); ++r) {
-    for (int c = 1; c <= vt.columns(); ++c) {
-      ShownCell want{U' ', -1, -1};
-      const int row = top + r - 1;
-      if (c <= kScreenColumns && row <= kScreenRows) {
-        const Cell& cell = screen.At(c, row);
-        want = {Cp866ToUnicode(cell.glyph), SgrText(cell.text_color), SgrBackground(cell.background)};
-      }
-      const ShownCell& got = vt.At(r, c);
-      if (got.glyph != want.glyph || got.text != want.text || got.background != want.background) {
-        if (++mismatches <= 5) {
-          ADD_FAILURE() << "terminal row " << r << " column " << c << ": glyph U+" << std::hex
-                        << static_cast<unsigned long>(got.glyph) << std::dec << " colours " << got.text << "/"
-                        << got.background << ", want U+" << std::hex << static_cast<unsigned long>(want.glyph)
-                        << std::dec << " " << want.text << "/" << want.background;
-        }
-      }
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
-}
+// A terminal type that erases in the background in force, as the terminal
+// model does.
+const std::string kTerm = "xterm-256color";
 
 // A screen with something in every row: Cyrillic, the schematic glyphs, box
 // drawing, and several colours.
@@ -302,7 +111,7 @@ class TerminalTest : public ::testing::Test {
 // ---------------------------------------------------------------------------
 
 TEST_F(TerminalTest, RawModeIsEnteredAndLeftExactly) {
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   EXPECT_TRUE(terminal.InputIsTerminal());
   termios raw{};
   ASSERT_EQ(tcgetattr(slave_, &raw), 0);
@@ -329,7 +138,7 @@ TEST_F(TerminalTest, SignalDispositionsAreGivenBack) {
   sigaction(SIGINT, nullptr, &before_int);
   sigaction(SIGPIPE, nullptr, &before_pipe);
   {
-    Terminal terminal(slave_, output_[1]);
+    Terminal terminal(slave_, output_[1], kTerm);
     sigaction(SIGPIPE, nullptr, &during_pipe);
     EXPECT_EQ(during_pipe.sa_handler, SIG_IGN);
   }
@@ -348,7 +157,7 @@ TEST_F(TerminalTest, FatalSignalRestoresTheTerminalAndStillKills) {
     if (child == 0) {
       rlimit no_core{0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
-      Terminal terminal(slave_, output_[1]);
+      Terminal terminal(slave_, output_[1], kTerm);
       Screen screen;
       screen.MoveCursor(1, 17);
       screen.WriteText("text");
@@ -379,7 +188,7 @@ TEST_F(TerminalTest, StopSignalGivesTheTerminalBackUntilContinued) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     setpgid(0, 0);  // a process group of its own, which a stop signal stops
-    Terminal terminal(slave_, output_[1]);
+    Terminal terminal(slave_, output_[1], kTerm);
     terminal.Present(SampleScreen());
     const int code = terminal.ReadCode();
     terminal.Restore();
@@ -428,7 +237,7 @@ TEST_F(TerminalTest, StopSignalGivesTheTerminalBackUntilContinued) {
 // ---------------------------------------------------------------------------
 
 TEST_F(TerminalTest, KeysComeThroughTheDecoder) {
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   // Enter stays CR, Ctrl-C and Ctrl-Z are keys, Ctrl-S and Ctrl-Q too. The
   // final "!" ends the reading even if some byte were swallowed.
   Type("x\x1b[Aф\x03\x1a\x13\x11\r\x1b[3~!");
@@ -442,7 +251,7 @@ TEST_F(TerminalTest, KeysComeThroughTheDecoder) {
 }
 
 TEST_F(TerminalTest, EscAloneArrivesAfterTheShortWait) {
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   Type("\x1b");
   EXPECT_EQ(terminal.ReadCode(), 27);
   Type("q");
@@ -453,7 +262,7 @@ TEST_F(TerminalTest, TheTerminalsQuitKeyIsTheBreakKey) {
   termios settings = original_;
   settings.c_cc[VQUIT] = 0x07;  // Ctrl-G as this terminal's quit key
   ASSERT_EQ(tcsetattr(slave_, TCSANOW, &settings), 0);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   Type("\x1c");
   EXPECT_EQ(terminal.ReadCode(), 0x1C);  // Ctrl-\ is an ordinary key here
   Type("a\x07");
@@ -465,7 +274,7 @@ TEST_F(TerminalTest, TheTerminalsQuitKeyIsTheBreakKey) {
 }
 
 TEST_F(TerminalTest, TheQuitKeyActsBeforeKeysReadAhead) {
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   Type("ab");
   WaitForQueuedInput(2);
   EXPECT_EQ(terminal.ReadCode(), 'a');  // 'b' is read with it and held
@@ -477,7 +286,7 @@ TEST_F(TerminalTest, TheQuitKeyActsBeforeKeysReadAhead) {
 }
 
 TEST_F(TerminalTest, HangupIsTheEndOfInput) {
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   Type("k");
   EXPECT_EQ(terminal.ReadCode(), 'k');
   CloseMaster();
@@ -515,7 +324,7 @@ class PipedInputTest : public ::testing::Test {
 };
 
 TEST_F(PipedInputTest, BytesAreCodesAsTheyStandAndLineEndsAreEnter) {
-  Terminal terminal(input_[0], output_[1]);
+  Terminal terminal(input_[0], output_[1], kTerm);
   EXPECT_FALSE(terminal.InputIsTerminal());
   Send(std::string("a\nb\r\nc\rd\r\r\n\n\x1c\x03\x1b[A\xE4") + std::string(1, '\0') + "\xff");
   EndInput();
@@ -530,7 +339,7 @@ TEST_F(PipedInputTest, BytesAreCodesAsTheyStandAndLineEndsAreEnter) {
 }
 
 TEST_F(PipedInputTest, CrAndLfInSeparateReadsStillMakeOneEnter) {
-  Terminal terminal(input_[0], output_[1]);
+  Terminal terminal(input_[0], output_[1], kTerm);
   Send("x\r");
   EXPECT_EQ(terminal.ReadCode(), 'x');
   EXPECT_EQ(terminal.ReadCode(), 13);
@@ -539,7 +348,7 @@ TEST_F(PipedInputTest, CrAndLfInSeparateReadsStillMakeOneEnter) {
 }
 
 TEST_F(PipedInputTest, DroppedKeysAreForgotten) {
-  Terminal terminal(input_[0], output_[1]);
+  Terminal terminal(input_[0], output_[1], kTerm);
   Send("abc");
   EXPECT_EQ(terminal.ReadCode(), 'a');
   terminal.DropPendingKeys();
@@ -560,7 +369,7 @@ TEST_F(PipedInputTest, SignalsBecomeStops) {
       {SIGHUP, StopRequest::Cause::kSignal, SIGHUP},
   };
   for (const Case& c : cases) {
-    Terminal terminal(input_[0], output_[1]);
+    Terminal terminal(input_[0], output_[1], kTerm);
     EXPECT_FALSE(terminal.PendingStop());
     raise(c.signal);
     const auto stop = terminal.PendingStop();
@@ -572,7 +381,7 @@ TEST_F(PipedInputTest, SignalsBecomeStops) {
 }
 
 TEST_F(PipedInputTest, ASignalWakesABlockedRead) {
-  Terminal terminal(input_[0], output_[1]);
+  Terminal terminal(input_[0], output_[1], kTerm);
   const pthread_t reader = pthread_self();
   // Whether it comes before the wait or during it, the read must end.
   std::thread sender([reader] { pthread_kill(reader, SIGTERM); });
@@ -583,7 +392,7 @@ TEST_F(PipedInputTest, ASignalWakesABlockedRead) {
 }
 
 TEST_F(PipedInputTest, ABrokenOutputIsDroppedQuietly) {
-  Terminal terminal(input_[0], output_[1]);
+  Terminal terminal(input_[0], output_[1], kTerm);
   close(output_[0]);
   output_[0] = -1;
   terminal.Present(SampleScreen());  // EPIPE, not SIGPIPE
@@ -599,7 +408,7 @@ TEST_F(PipedInputTest, ABrokenOutputIsDroppedQuietly) {
 
 TEST_F(TerminalTest, TheFirstPresentDrawsTheWholeScreen) {
   VirtualTerminal vt(kScreenRows, kScreenColumns);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   const Screen screen = SampleScreen();
   terminal.Present(screen);
   vt.Feed(TakeOutput());
@@ -617,7 +426,7 @@ TEST_F(TerminalTest, TheFirstPresentDrawsTheWholeScreen) {
 
 TEST_F(TerminalTest, OnlyChangedCellsAreSent) {
   VirtualTerminal vt(kScreenRows, kScreenColumns);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   Screen screen = SampleScreen();
   terminal.Present(screen);
   vt.Feed(TakeOutput());
@@ -647,7 +456,7 @@ TEST_F(TerminalTest, OnlyChangedCellsAreSent) {
 TEST_F(TerminalTest, ALargerTerminalShowsTheScreenTopLeftAndBlanksTheRest) {
   SetSize(30, 100);
   VirtualTerminal vt(30, 100);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   const Screen screen = SampleScreen();
   terminal.Present(screen);
   vt.Feed(TakeOutput());
@@ -658,7 +467,7 @@ TEST_F(TerminalTest, ALargerTerminalShowsTheScreenTopLeftAndBlanksTheRest) {
 TEST_F(TerminalTest, AShorterTerminalFollowsTheCursor) {
   SetSize(24, 60);
   VirtualTerminal vt(24, 60);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   Screen screen = SampleScreen();
   terminal.Present(screen);  // cursor on row 12: rows 1-24
   vt.Feed(TakeOutput());
@@ -687,7 +496,7 @@ TEST_F(TerminalTest, AShorterTerminalFollowsTheCursor) {
 
 TEST_F(TerminalTest, AResizeRedrawsAtTheNextPresent) {
   VirtualTerminal vt(kScreenRows, kScreenColumns);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   const Screen screen = SampleScreen();
   terminal.Present(screen);
   vt.Feed(TakeOutput());
@@ -702,7 +511,7 @@ TEST_F(TerminalTest, AResizeRedrawsAtTheNextPresent) {
 
 TEST_F(TerminalTest, AResizeWhileWaitingForAKeyRedrawsAtOnce) {
   VirtualTerminal vt(kScreenRows, kScreenColumns);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   Screen screen = SampleScreen();
   screen.MoveCursor(1, 25);
   terminal.Present(screen);
@@ -720,7 +529,7 @@ TEST_F(TerminalTest, AResizeWhileWaitingForAKeyRedrawsAtOnce) {
 
 TEST_F(TerminalTest, RestoreLeavesTheScreenAndGoesOnBelowTheCursor) {
   VirtualTerminal vt(kScreenRows, kScreenColumns);
-  Terminal terminal(slave_, output_[1]);
+  Terminal terminal(slave_, output_[1], kTerm);
   const Screen screen = SampleScreen();  // the cursor at column 10 of row 12
   terminal.Present(screen);
   terminal.Restore();
@@ -758,7 +567,7 @@ TEST_F(TerminalTest, RestoreWritesALineEndOnlyAfterText) {
   };
   for (const Case& c : cases) {
     VirtualTerminal vt(kScreenRows, kScreenColumns);
-    Terminal terminal(slave_, output_[1]);
+    Terminal terminal(slave_, output_[1], kTerm);
     Screen screen = SampleScreen();
     screen.MoveCursor(1, c.row);
     screen.WriteText(std::string(kScreenColumns - 1, ' '));  // the row emptied
@@ -782,7 +591,7 @@ TEST_F(TerminalTest, RestoreWritesALineEndOnlyAfterText) {
 }
 
 TEST_F(TerminalTest, NothingIsWrittenWithoutAPresent) {
-  { Terminal terminal(slave_, output_[1]); }
+  { Terminal terminal(slave_, output_[1], kTerm); }
   EXPECT_EQ(TakeOutput(), "");
 }
 
