@@ -229,8 +229,8 @@ TEST(CharsetTest, PipedInput) {
       {"UTF-8 script choosing the NE555",
        Charset::kUtf8,
        " \r\xD1\x82"
-       "10000\r1\r\xD0\xBD",
-       {' ', 13, 0xE2, '1', '0', '0', '0', '0', 13, '1', 13, 0xAD}},
+       "10000\r1\r\xD0\xBE",
+       {' ', 13, 0xE2, '1', '0', '0', '0', '0', 13, '1', 13, 0xAE}},
       {"raw CP866 bytes keep their meaning", Charset::kUtf8, "\x92\x8E", {0x92, 0x8E}},
       {"a lead byte without its continuation",
        Charset::kUtf8,

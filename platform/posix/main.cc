@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/posix/locale_charset.h"
 #include "platform/posix/options.h"
 #include "platform/posix/screen_check.h"
 #include "platform/posix/terminal.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
   int status = 0;
   int signal = 0;
   {
-    zim::Terminal terminal(0, 1);
+    zim::Terminal terminal(0, 1, zim::LocaleCharset());
     zim::Session session;
     try {
       signal = RunSession(terminal, session);

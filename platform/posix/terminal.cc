@@ -238,7 +238,13 @@ bool CursorOnEmptyRow(const Screen& screen) {
 // Taking over and giving back
 // ---------------------------------------------------------------------------
 
-Terminal::Terminal(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd), decoder_(-1) {
+Terminal::Terminal(int input_fd, int output_fd, Charset charset)
+    : input_fd_(input_fd),
+      output_fd_(output_fd),
+      charset_(charset),
+      glyphs_(&GlyphsFor(charset)),
+      decoder_(-1, charset),
+      pipe_decoder_(charset) {
   if (g_terminal_active) std::abort();  // the signal handlers have one owner
   g_terminal_active = true;
 
@@ -291,7 +297,7 @@ Terminal::Terminal(int input_fd, int output_fd) : input_fd_(input_fd), output_fd
     tcsetattr(input_fd, TCSANOW, &raw);
 
     const cc_t quit = saved_settings_.c_cc[VQUIT];
-    decoder_ = KeyDecoder(quit == _POSIX_VDISABLE ? -1 : quit);
+    decoder_ = KeyDecoder(quit == _POSIX_VDISABLE ? -1 : quit, charset_);
   }
   UpdateSize();
 }
@@ -464,15 +470,9 @@ void Terminal::ReadInput(Wait wait) {
 
 void Terminal::TakeBytes(const unsigned char* bytes, std::size_t count) {
   if (!input_is_terminal_) {
-    for (std::size_t i = 0; i < count; ++i) {
-      const unsigned char byte = bytes[i];
-      if (byte == '\n') {
-        if (!last_byte_was_cr_) codes_.push_back(13);
-      } else {
-        codes_.push_back(byte);
-      }
-      last_byte_was_cr_ = byte == '\r';
-    }
+    std::vector<int> decoded;
+    for (std::size_t i = 0; i < count; ++i) pipe_decoder_.Feed(bytes[i], decoded);
+    TakePipedCodes(decoded);
     return;
   }
   std::vector<int> codes;
@@ -486,9 +486,26 @@ void Terminal::TakeBytes(const unsigned char* bytes, std::size_t count) {
   }
 }
 
+void Terminal::TakePipedCodes(const std::vector<int>& decoded) {
+  for (const int code : decoded) {
+    if (code == '\n') {
+      if (!last_byte_was_cr_) codes_.push_back(13);
+    } else {
+      codes_.push_back(code);
+    }
+    last_byte_was_cr_ = code == '\r';
+  }
+}
+
 void Terminal::NoteEndOfInput() {
   if (end_of_input_) return;
   end_of_input_ = true;
+  if (!input_is_terminal_) {
+    // The bytes of a character cut short by the end, as their own codes.
+    std::vector<int> decoded;
+    pipe_decoder_.Finish(decoded);
+    TakePipedCodes(decoded);
+  }
   // An escape at the very end is still the Esc key.
   std::vector<int> codes;
   decoder_.Timeout(codes);
@@ -566,12 +583,13 @@ void Terminal::Draw() {
         background = cell.background;
         AppendColours(out, text_color, background);
       }
-      const char32_t glyph = Cp866ToUnicode(cell.glyph);
-      AppendUtf8(out, glyph);
+      out += (*glyphs_)[cell.glyph];
       at_row = r;
       at_column = column + 1;
-      // In the last column the cursor stays put (autowrap is off).
-      if (column == terminal_columns_ || WidthIsUncertain(glyph)) at_row = 0;
+      // In the last column the cursor stays put (autowrap is off). A
+      // single-byte set has only glyphs of one column.
+      const bool uncertain = !IsSingleByte(charset_) && WidthIsUncertain(Cp866ToUnicode(cell.glyph));
+      if (column == terminal_columns_ || uncertain) at_row = 0;
     }
   }
   front_valid_ = true;

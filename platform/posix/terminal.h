@@ -35,7 +35,11 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "ansi/charset.h"
+#include "ansi/charset_decoder.h"
+#include "ansi/glyph_table.h"
 #include "ansi/key_decoder.h"
 #include "screen/screen.h"
 
@@ -50,8 +54,9 @@ struct StopRequest {
 
 class Terminal {
  public:
-  // Takes over the two descriptors: raw mode and signal handlers.
-  Terminal(int input_fd, int output_fd);
+  // Takes over the two descriptors: raw mode and signal handlers. The screen
+  // is sent, and the keys are read, in `charset`.
+  Terminal(int input_fd, int output_fd, Charset charset = Charset::kUtf8);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -81,6 +86,8 @@ class Terminal {
   // Input.
   void ReadInput(Wait wait);
   void TakeBytes(const unsigned char* bytes, std::size_t count);
+  // Input that is not a terminal: decoded codes, LF (or CR LF) as one Enter.
+  void TakePipedCodes(const std::vector<int>& decoded);
   void NoteEndOfInput();
   void CheckSignalFlags();
   // Attributes reset and the cursor where the shell goes on below the screen.
@@ -102,7 +109,10 @@ class Terminal {
   termios raw_settings_{};
   bool restored_ = false;
 
+  Charset charset_;
+  const GlyphTable* glyphs_;
   KeyDecoder decoder_;
+  CharsetDecoder pipe_decoder_;  // input that is not a terminal
   std::deque<int> codes_;
   bool last_byte_was_cr_ = false;  // input that is not a terminal: CR LF is one Enter
   bool end_of_input_ = false;
