@@ -17,11 +17,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "screen/console.h"
 #include "console/device.h"
-#include "screen/program_stop.h"
 #include "fuzz_check.h"
 #include "program/flow.h"
+#include "screen/console.h"
+#include "screen/program_stop.h"
 
 namespace {
 

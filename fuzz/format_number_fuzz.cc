@@ -20,8 +20,8 @@
 #include <cstring>
 #include <string>
 
-#include "number/extended.h"
 #include "fuzz_check.h"
+#include "number/extended.h"
 #include "support/exact_reference.h"
 
 namespace {

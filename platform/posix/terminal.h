@@ -1,46 +1,35 @@
-// The POSIX terminal backend: mirrors the screen model onto the user's
-// terminal and reads keys from it. Raw mode is entered in one place and left
-// in one place (Restore), which every way out of the program reaches.
-// Standard input that is not a terminal is read as CP866 key codes as they
-// stand, LF giving 13.
-//
-// Output: ECMA-48 sequences and UTF-8. The first Present clears the terminal
-// and turns its autowrap off; every cell is placed with an explicit cursor
-// move, so neither the terminal's wrap nor its scroll is ever relied on. A
-// front buffer holds what the terminal shows, and each Present sends only the
-// cells that differ, in one write. On a terminal larger than 80x25 the screen
-// stands at the top left and the rest is blank in the terminal's default
-// colours; on a smaller one the rows shown follow the cursor and the columns
-// that fit are shown. A resize (SIGWINCH) redraws everything, at once when it
-// comes while a key is awaited.
+// The POSIX terminal backend: shows the screen on the user's terminal and
+// reads keys from it. Raw mode is entered in one place and left in one place
+// (Restore), which every way out of the program reaches. What is sent is
+// made by the frame writer (ansi/frame_writer.h), one write per frame; a
+// resize (SIGWINCH) redraws everything, at once when it comes while a key is
+// awaited.
 //
 // Input from a terminal goes through KeyDecoder, with the terminal's quit key
-// (VQUIT, normally Ctrl-\) as the break key. Input that is not a terminal: each
-// byte is a key code as it stands; LF gives 13, and CR followed by LF gives a
-// single 13, so that scripts with either line end work.
+// (VQUIT, normally Ctrl-\) as the break key. Input that is not a terminal goes
+// through PipeInput: in the character set, a byte that forms no character
+// there a key code as it stands, LF giving 13. The screen is sent, and the
+// keys are read, in the character set given (by default UTF-8).
 //
 // Stops: the quit key, SIGINT and SIGQUIT are the break key; SIGTERM and
-// SIGHUP a terminating signal; the end of input (read gives 0, or an error
-// such as EIO when the terminal is gone) becomes a stop once the keys read
-// before it have been delivered. On SIGSEGV, SIGBUS, SIGFPE, SIGILL and
-// SIGABRT the terminal is given back at once and the signal ends the process
-// as it would have. SIGPIPE is ignored: a broken output just stops drawing.
+// SIGHUP a terminating signal (see signals.h); the end of input (read gives
+// 0, or an error such as EIO when the terminal is gone) becomes a stop once
+// the keys read before it have been delivered. A broken output just stops
+// drawing.
 //
 // One Terminal at a time: it owns the process's signal handlers.
 #pragma once
 
-#include <termios.h>
-
-#include <array>
 #include <deque>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "ansi/charset.h"
-#include "ansi/charset_decoder.h"
+#include "ansi/frame_writer.h"
 #include "ansi/glyph_table.h"
 #include "ansi/key_decoder.h"
+#include "ansi/pipe_input.h"
+#include "platform/posix/raw_mode.h"
 #include "screen/screen.h"
 
 namespace zim {
@@ -54,8 +43,7 @@ struct StopRequest {
 
 class Terminal {
  public:
-  // Takes over the two descriptors: raw mode and signal handlers. The screen
-  // is sent, and the keys are read, in `charset`.
+  // Takes over the two descriptors: raw mode and signal handlers.
   Terminal(int input_fd, int output_fd, Charset charset = Charset::kUtf8);
   ~Terminal();
   Terminal(const Terminal&) = delete;
@@ -85,13 +73,9 @@ class Terminal {
 
   // Input.
   void ReadInput(Wait wait);
-  void TakeBytes(const unsigned char* bytes, std::size_t count);
-  // Input that is not a terminal: decoded codes, LF (or CR LF) as one Enter.
-  void TakePipedCodes(const std::vector<int>& decoded);
+  void TakeBytes(const uint8_t* bytes, std::size_t count);
   void NoteEndOfInput();
   void CheckSignalFlags();
-  // Attributes reset and the cursor where the shell goes on below the screen.
-  void HandOverToTheShell();
   // Job control: the terminal given back while stopped, taken again after.
   void HandleJobControl();
   void Suspend();
@@ -99,39 +83,27 @@ class Terminal {
   // Output.
   void UpdateSize();
   void Draw();
+  void HandOverToTheShell();
   void WriteAll(const std::string& bytes);
 
   int input_fd_;
   int output_fd_;
+  Charset charset_;
+  const GlyphTable& glyphs_;
   bool input_is_terminal_ = false;
-  bool have_saved_settings_ = false;
-  termios saved_settings_{};
-  termios raw_settings_{};
+  RawMode raw_mode_;
   bool restored_ = false;
 
-  Charset charset_;
-  const GlyphTable* glyphs_;
   KeyDecoder decoder_;
-  CharsetDecoder pipe_decoder_;  // input that is not a terminal
+  PipeInput pipe_input_;
   std::deque<int> codes_;
-  bool last_byte_was_cr_ = false;  // input that is not a terminal: CR LF is one Enter
   bool end_of_input_ = false;
   std::optional<StopRequest> stop_;
 
   bool output_gone_ = false;
-  bool started_ = false;  // the first Present has cleared the terminal
-  int terminal_rows_ = kScreenRows;
-  int terminal_columns_ = kScreenColumns;
-  int top_row_ = 1;  // the screen row on the terminal's first row
+  TerminalShape shape_;
+  TerminalState shown_;
   std::optional<Screen> last_screen_;
-  std::array<Cell, static_cast<std::size_t>(kScreenColumns) * kScreenRows> front_{};
-  bool front_valid_ = false;
-  int placed_row_ = 0;  // where the last Present left the terminal's cursor
-  int placed_column_ = 0;
-  // Restore ends with a line end unless the cursor stands at column 1 of an
-  // empty row: the shell then goes on there, and the last screen is not
-  // scrolled by a single row when the cursor is on the bottom row.
-  bool line_end_at_restore_ = true;
 };
 
 }  // namespace zim

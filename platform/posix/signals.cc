@@ -1,0 +1,276 @@
+#include "platform/posix/signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <iterator>
+
+#include "ansi/frame_writer.h"
+
+namespace zim::signals {
+namespace {
+
+volatile sig_atomic_t g_break_flag = 0;
+volatile sig_atomic_t g_terminate_signal = 0;
+volatile sig_atomic_t g_resize_flag = 0;
+volatile sig_atomic_t g_suspend_flag = 0;   // SIGTSTP: stop, giving the terminal back first
+volatile sig_atomic_t g_continue_flag = 0;  // SIGCONT: take the terminal again and redraw
+int g_wake_pipe[2] = {-1, -1};
+
+// For the fatal-signal handler.
+int g_fatal_input_fd = -1;
+int g_fatal_output_fd = -1;
+termios g_fatal_settings{};
+volatile sig_atomic_t g_fatal_have_settings = 0;
+volatile sig_atomic_t g_fatal_presented = 0;   // the screen is on the terminal
+volatile sig_atomic_t g_fatal_cursor_row = 1;  // terminal row of the screen's cursor
+volatile sig_atomic_t g_fatal_line_end = 1;
+volatile sig_atomic_t g_fatal_scroll_region = 0;
+
+bool g_installed = false;
+
+constexpr int kFlagSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kHandledSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT,
+                                   SIGPIPE, SIGSEGV, SIGBUS,  SIGFPE, SIGILL,   SIGABRT};
+constexpr std::size_t kHandledCount = sizeof(kHandledSignals) / sizeof(kHandledSignals[0]);
+struct sigaction g_old_actions[kHandledCount];
+
+// An alternate stack, so that the terminal is given back even after a stack
+// overflow.
+alignas(16) char g_signal_stack[64 * 1024];
+stack_t g_old_signal_stack{};
+
+void WriteRaw(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t n = write(fd, bytes, count);
+    if (n > 0) {
+      bytes += n;
+      count -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;
+    }
+  }
+}
+
+void OnFlagSignal(int signal_number) {
+  const int saved_errno = errno;
+  switch (signal_number) {
+    case SIGINT:
+    case SIGQUIT:
+      g_break_flag = 1;
+      break;
+    case SIGWINCH:
+      g_resize_flag = 1;
+      break;
+    case SIGTSTP:
+      g_suspend_flag = 1;
+      break;
+    case SIGCONT:
+      g_continue_flag = 1;
+      break;
+    default:  // SIGTERM, SIGHUP
+      if (g_terminate_signal == 0) g_terminate_signal = signal_number;
+      break;
+  }
+  if (g_wake_pipe[1] >= 0) {
+    const char byte = 0;
+    const ssize_t ignored = write(g_wake_pipe[1], &byte, 1);  // full pipe: a wake is due anyway
+    (void)ignored;
+  }
+  errno = saved_errno;
+}
+
+void Append(char* text, std::size_t& n, const char* part) {
+  for (const char* p = part; *p != '\0'; ++p) text[n++] = *p;
+}
+
+void OnFatalSignal(int signal_number) {
+  if (g_fatal_presented) {
+    // The scroll region off, the reset, then the cursor to column 1 of the
+    // cursor's row and a line end.
+    char text[64];
+    std::size_t n = 0;
+    if (g_fatal_scroll_region) Append(text, n, "\x1b[r");
+    Append(text, n, kResetSequence);
+    text[n++] = '\x1b';
+    text[n++] = '[';
+    char digits[12];
+    int count = 0;
+    for (int row = g_fatal_cursor_row; row > 0 || count == 0; row /= 10) {
+      digits[count++] = static_cast<char>('0' + row % 10);
+    }
+    while (count > 0) text[n++] = digits[--count];
+    Append(text, n, g_fatal_line_end ? ";1H\r\n" : ";1H");
+    WriteRaw(g_fatal_output_fd, text, n);
+  }
+  if (g_fatal_have_settings) tcsetattr(g_fatal_input_fd, TCSANOW, &g_fatal_settings);
+  // Die of the same signal, as if it had never been caught.
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
+  raise(signal_number);
+}
+
+// A descriptor above the standard three, close-on-exec and non-blocking.
+int AboveStandard(int fd) {
+  if (fd >= 0 && fd <= 2) {
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    close(fd);
+    fd = moved;
+  }
+  if (fd < 0) return -1;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return fd;
+}
+
+void MakeWakePipe() {
+  if (pipe(g_wake_pipe) != 0) {
+    g_wake_pipe[0] = g_wake_pipe[1] = -1;
+    return;
+  }
+  for (int& fd : g_wake_pipe) fd = AboveStandard(fd);
+  if (g_wake_pipe[0] < 0 || g_wake_pipe[1] < 0) {
+    for (int& fd : g_wake_pipe) {
+      if (fd >= 0) close(fd);
+      fd = -1;
+    }
+  }
+}
+
+}  // namespace
+
+void Install() {
+  if (g_installed) std::abort();  // the signal handlers have one owner
+  g_installed = true;
+  g_break_flag = 0;
+  g_terminate_signal = 0;
+  g_resize_flag = 0;
+  g_suspend_flag = 0;
+  g_continue_flag = 0;
+  g_fatal_presented = 0;
+  g_fatal_have_settings = 0;
+  g_fatal_scroll_region = 0;
+  MakeWakePipe();
+
+  stack_t stack{};
+  stack.ss_sp = g_signal_stack;
+  stack.ss_size = sizeof g_signal_stack;
+  sigaltstack(&stack, &g_old_signal_stack);
+
+  for (std::size_t i = 0; i < kHandledCount; ++i) {
+    const int signal_number = kHandledSignals[i];
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    if (signal_number == SIGPIPE) {
+      action.sa_handler = SIG_IGN;  // a write to a gone terminal fails with EPIPE instead
+    } else if (std::find(std::begin(kFatalSignals), std::end(kFatalSignals), signal_number) !=
+               std::end(kFatalSignals)) {
+      action.sa_handler = OnFatalSignal;
+      action.sa_flags = SA_ONSTACK;
+    } else {
+      action.sa_handler = OnFlagSignal;
+      // No SA_RESTART: a signal interrupts a blocking poll() or write().
+      action.sa_flags = 0;
+      for (const int other : kFlagSignals) sigaddset(&action.sa_mask, other);
+    }
+    sigaction(signal_number, &action, &g_old_actions[i]);
+  }
+}
+
+void Uninstall() {
+  if (!g_installed) return;
+  g_fatal_presented = 0;
+  g_fatal_have_settings = 0;
+  for (std::size_t i = 0; i < kHandledCount; ++i) {
+    sigaction(kHandledSignals[i], &g_old_actions[i], nullptr);
+  }
+  // Back to the stack that was there; disabling ours when there was none.
+  if (g_old_signal_stack.ss_sp == nullptr) g_old_signal_stack.ss_flags = SS_DISABLE;
+  sigaltstack(&g_old_signal_stack, nullptr);
+  for (int& fd : g_wake_pipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  g_installed = false;
+}
+
+int WakeFd() {
+  return g_wake_pipe[0];
+}
+
+void DrainWake() {
+  char bytes[64];
+  while (g_wake_pipe[0] >= 0 && read(g_wake_pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+bool BreakRequested() {
+  return g_break_flag != 0;
+}
+
+int TerminateSignal() {
+  return g_terminate_signal;
+}
+
+bool TakeResize() {
+  if (!g_resize_flag) return false;
+  g_resize_flag = 0;
+  return true;
+}
+
+bool TakeSuspend() {
+  if (!g_suspend_flag) return false;
+  g_suspend_flag = 0;
+  return true;
+}
+
+bool TakeContinue() {
+  if (!g_continue_flag) return false;
+  g_continue_flag = 0;
+  return true;
+}
+
+void StopUntilContinued() {
+  // Stop the way the signal would have stopped us; we go on from here once
+  // continued.
+  struct sigaction ours {};
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(SIGTSTP, &default_action, &ours);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+  g_continue_flag = 0;
+}
+
+void SetFatalSettings(int input_fd, const termios* settings) {
+  g_fatal_have_settings = 0;
+  if (settings == nullptr) return;
+  g_fatal_input_fd = input_fd;
+  g_fatal_settings = *settings;
+  g_fatal_have_settings = 1;
+}
+
+void SetFatalScreen(int output_fd, bool presented, int cursor_row, bool line_end, bool scroll_region) {
+  g_fatal_presented = 0;
+  g_fatal_output_fd = output_fd;
+  g_fatal_cursor_row = cursor_row > 0 ? cursor_row : 1;
+  g_fatal_line_end = line_end ? 1 : 0;
+  g_fatal_scroll_region = scroll_region ? 1 : 0;
+  g_fatal_presented = presented ? 1 : 0;
+}
+
+}  // namespace zim::signals
