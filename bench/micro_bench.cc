@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/terminal.h"
 #include "program/calculation.h"
+#include "program/screens.h"
 #include "program/sheets.h"
 #include "screen/console.h"
-#include "platform/posix/terminal.h"
-#include "program/screens.h"
 
 namespace {
 

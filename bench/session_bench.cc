@@ -38,10 +38,10 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/console.h"
-#include "screen/cp866.h"
 #include "platform/posix/terminal.h"
 #include "program/flow.h"
+#include "screen/console.h"
+#include "screen/cp866.h"
 
 extern char** environ;
 
