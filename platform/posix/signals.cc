@@ -33,10 +33,11 @@ volatile sig_atomic_t g_fatal_scroll_region = 0;
 
 bool g_installed = false;
 
-constexpr int kFlagSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+// SIGALRM only interrupts: see OnFlagSignal.
+constexpr int kFlagSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT, SIGALRM};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kHandledSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT,
-                                   SIGPIPE, SIGSEGV, SIGBUS,  SIGFPE, SIGILL,   SIGABRT};
+                                   SIGALRM, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE,   SIGILL,  SIGABRT};
 constexpr std::size_t kHandledCount = sizeof(kHandledSignals) / sizeof(kHandledSignals[0]);
 struct sigaction g_old_actions[kHandledCount];
 
@@ -75,10 +76,16 @@ void OnFlagSignal(int signal_number) {
     case SIGCONT:
       g_continue_flag = 1;
       break;
+    case SIGALRM:
+      break;
     default:  // SIGTERM, SIGHUP
       if (g_terminate_signal == 0) g_terminate_signal = signal_number;
       break;
   }
+  // A stop is due. Should it have come just before a write that then blocks
+  // (a stalled output), SIGALRM interrupts that write within a second, and
+  // again until the program has ended.
+  if (g_break_flag || g_terminate_signal != 0) alarm(1);
   if (g_wake_pipe[1] >= 0) {
     const char byte = 0;
     const ssize_t ignored = write(g_wake_pipe[1], &byte, 1);  // full pipe: a wake is due anyway
@@ -188,6 +195,7 @@ void Install() {
 
 void Uninstall() {
   if (!g_installed) return;
+  alarm(0);
   g_fatal_presented = 0;
   g_fatal_have_settings = 0;
   for (std::size_t i = 0; i < kHandledCount; ++i) {

@@ -2,6 +2,7 @@
 // decoder and the frame writer.
 #include "platform/posix/terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -32,6 +33,8 @@ Terminal::Terminal(int input_fd, int output_fd, Charset charset)
       decoder_(-1, charset),
       pipe_input_(charset) {
   input_is_terminal_ = isatty(input_fd) == 1;
+  // A closed standard input is the end of input from the start.
+  if (fcntl(input_fd, F_GETFD) < 0) end_of_input_ = true;
   signals::Install();
   if (input_is_terminal_ && raw_mode_.Enter(input_fd)) {
     signals::SetFatalSettings(input_fd, &raw_mode_.saved());
@@ -47,7 +50,12 @@ Terminal::~Terminal() {
 
 void Terminal::HandOverToTheShell() {
   const std::string out = HandOver(shown_);
-  if (!output_gone_ && !out.empty()) WriteAll(out);
+  if (out.empty()) return;
+  if (write_abandoned_) {
+    HandOverWithoutBlocking(out);
+  } else if (!output_gone_) {
+    WriteAll(out);
+  }
 }
 
 void Terminal::Restore() {
@@ -239,24 +247,57 @@ void Terminal::Draw() {
   if (!output_gone_ && !out.empty()) WriteAll(out);
 }
 
+// One write of the frame when the output takes it. Before each write the
+// loop waits until the output can take bytes, watching the wake pipe and a
+// terminal's keys as well: a stop (a terminating signal, the break key)
+// found while the output takes nothing abandons the write, and drawing
+// stops, so that the program ends at once.
 void Terminal::WriteAll(const std::string& bytes) {
   std::size_t done = 0;
   while (!output_gone_ && done < bytes.size()) {
+    const int wake_fd = signals::WakeFd();
+    const bool watch_keys = input_is_terminal_ && !end_of_input_;
+    pollfd fds[3] = {{output_fd_, POLLOUT, 0}, {wake_fd, POLLIN, 0}, {watch_keys ? input_fd_ : -1, POLLIN, 0}};
+    if (poll(fds, 3, -1) < 0) {
+      if (errno != EINTR && errno != EAGAIN) output_gone_ = true;
+      continue;
+    }
+    if (fds[1].revents != 0) signals::DrainWake();
+    if (fds[2].revents != 0) ReadInput(Wait::kPeek);
+    if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+      output_gone_ = true;  // a pipe without a reader, a terminal hung up
+      return;
+    }
+    if ((fds[0].revents & POLLOUT) == 0) {
+      CheckSignalFlags();
+      if (stop_ && stop_->cause != StopRequest::Cause::kEndOfInput) {
+        output_gone_ = true;
+        write_abandoned_ = true;
+      }
+      continue;
+    }
     const ssize_t n = write(output_fd_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd fd = {output_fd_, POLLOUT, 0};
-      if (poll(&fd, 1, -1) < 0 && errno != EINTR) output_gone_ = true;
-      if (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) output_gone_ = true;
+    } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+      continue;  // the stop flags are looked at again before the next try
     } else {
       // EPIPE, EIO and the like: the terminal is gone. Drawing stops; the
       // program goes on until its input ends too.
       output_gone_ = true;
     }
   }
+}
+
+// After an abandoned write the output may hold a sequence cut short, and
+// may never take another byte: the hand-over goes out only if it can without
+// blocking, after CAN, which ends any sequence begun.
+void Terminal::HandOverWithoutBlocking(const std::string& bytes) {
+  pollfd fd = {output_fd_, POLLOUT, 0};
+  if (poll(&fd, 1, 0) != 1 || (fd.revents & POLLOUT) == 0) return;
+  const std::string out = "\x18" + bytes;
+  const ssize_t ignored = write(output_fd_, out.data(), out.size());
+  (void)ignored;
 }
 
 }  // namespace zim

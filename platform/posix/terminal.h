@@ -85,6 +85,7 @@ class Terminal {
   void Draw();
   void HandOverToTheShell();
   void WriteAll(const std::string& bytes);
+  void HandOverWithoutBlocking(const std::string& bytes);
 
   int input_fd_;
   int output_fd_;
@@ -101,6 +102,7 @@ class Terminal {
   std::optional<StopRequest> stop_;
 
   bool output_gone_ = false;
+  bool write_abandoned_ = false;  // a stop came while the output was stalled
   TerminalShape shape_;
   TerminalState shown_;
   std::optional<Screen> last_screen_;

@@ -191,8 +191,10 @@ ChildZim::ChildZim(const ChildDescriptors& descriptors) {
       signal(SIGTTIN, SIG_IGN);
       signal(SIGTTOU, SIG_IGN);
     }
-    if (dup2(descriptors.input, 0) < 0 || dup2(descriptors.output, 1) < 0 || dup2(descriptors.error, 2) < 0) {
-      _exit(126);
+    // A descriptor of -1 leaves that standard descriptor closed.
+    const int wanted[3] = {descriptors.input, descriptors.output, descriptors.error};
+    for (int fd = 0; fd < 3; ++fd) {
+      if (wanted[fd] >= 0 ? dup2(wanted[fd], fd) < 0 : close(fd) < 0 && errno != EBADF) _exit(126);
     }
     execve(program.c_str(), argv, envp.data());
     _exit(127);

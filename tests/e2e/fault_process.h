@@ -74,6 +74,7 @@ struct Ending {
 // "exit status 0", "killed by signal 13 (SIGPIPE)".
 std::string DescribeWaitStatus(int wait_status);
 
+// The program's standard descriptors; -1 starts it with that one closed.
 struct ChildDescriptors {
   int input = -1;
   int output = -1;

@@ -2,12 +2,16 @@
 // break key at every kind of wait, the terminal closing under the program,
 // output into a closed pipe or a gone terminal, bytes that are no keys,
 // over-long lines and words, long runs of wrong keys and of resizes.
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -507,6 +511,145 @@ TEST(TerminalInput, ReadErrorEndsTheProgramAsTheEndOfInput) {
   ASSERT_TRUE(settings_after.has_value());
   EXPECT_TRUE(SameSettings(*settings_before, *settings_after)) << "the terminal settings were not given back";
 }
+
+// --- A stalled output ----------------------------------------------------------------
+
+// How soon a stop must end the program whose output takes nothing: at once,
+// give or take the scheduler.
+constexpr std::chrono::milliseconds kPromptEnd{3000};
+
+struct StalledCase {
+  std::string name;
+  Fault fault;
+};
+
+void PrintTo(const StalledCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StalledOutput : public ::testing::TestWithParam<StalledCase> {};
+
+// The output a pipe that nobody reads, filled by the redraws that window
+// changes force until a write blocks; the input held open (a script that
+// has not ended, or the program's terminal). A terminating signal still ends
+// the program by that signal, the break key (a signal or the quit key) with
+// status 255, and promptly.
+TEST_P(StalledOutput, AStopEndsTheProgramPromptly) {
+  const StalledCase& c = GetParam();
+  Pipe output;
+  Pipe script;
+  PseudoTerminal terminal;
+  Pipe errors;
+  for (const std::string* error : {&output.Error(), &script.Error(), &terminal.Error(), &errors.Error()}) {
+    ASSERT_TRUE(error->empty()) << *error;
+  }
+  const bool by_key = c.fault == Fault::kQuitKey;
+  // The smallest pipe the system allows, so that a few frames fill it.
+  const int capacity = fcntl(output.write_end(), F_SETPIPE_SZ, 4096);
+  ASSERT_GT(capacity, 0) << "F_SETPIPE_SZ: " << std::strerror(errno);
+
+  ChildZim zim({by_key ? terminal.slave() : script.read_end(), output.write_end(), errors.write_end(), by_key});
+  ASSERT_TRUE(zim.Error().empty()) << zim.Error();
+  if (by_key) {
+    ASSERT_TRUE(PollUntil(
+        [&] {
+          const auto now = terminal.Settings();
+          return now && (now->c_lflag & ICANON) == 0;
+        },
+        kEndTimeout, terminal.master()))
+        << "the program did not take over its terminal";
+  }
+  // Each window change redraws the whole screen, until the pipe is full: a
+  // write waits once the bytes in the pipe stop growing under more of them.
+  int queued = 0;
+  int unchanged = 0;
+  const bool full = PollUntil(
+      [&] {
+        int now = 0;
+        if (ioctl(output.read_end(), FIONREAD, &now) != 0) return false;
+        unchanged = now > 0 && now == queued ? unchanged + 1 : 0;
+        queued = now;
+        if (unchanged >= 5) return true;
+        kill(zim.pid(), SIGWINCH);
+        return false;
+      },
+      kEndTimeout);
+  ASSERT_TRUE(full) << "the program's output never filled the pipe";
+  ASSERT_FALSE(ProcessGone(zim.pid())) << "the program ended before the stop";
+
+  switch (c.fault) {
+    case Fault::kSigterm:
+      kill(zim.pid(), SIGTERM);
+      break;
+    case Fault::kSighup:
+      kill(zim.pid(), SIGHUP);
+      break;
+    case Fault::kSigint:
+      kill(zim.pid(), SIGINT);
+      break;
+    case Fault::kSigquit:
+      kill(zim.pid(), SIGQUIT);
+      break;
+    case Fault::kQuitKey:
+      ASSERT_TRUE(WriteAll(terminal.master(), "\x1c"));
+      break;
+  }
+  const auto ending = zim.WaitForEnd(kPromptEnd, by_key ? terminal.master() : -1);
+  ASSERT_TRUE(ending.has_value()) << "the program still runs " << kPromptEnd.count() << " ms after the stop";
+  if (IsBreak(c.fault)) {
+    EXPECT_TRUE(WIFEXITED(ending->wait_status) && WEXITSTATUS(ending->wait_status) == kBreakStatus)
+        << DescribeWaitStatus(ending->wait_status) << ", expected exit status " << kBreakStatus;
+  } else {
+    const int signal_number = c.fault == Fault::kSigterm ? SIGTERM : SIGHUP;
+    EXPECT_TRUE(WIFSIGNALED(ending->wait_status) && WTERMSIG(ending->wait_status) == signal_number)
+        << DescribeWaitStatus(ending->wait_status) << ", expected death by signal " << signal_number;
+  }
+  errors.CloseWrite();
+  EXPECT_EQ(ReadAvailable(errors.read_end()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StalledOutput,
+                         ::testing::Values(StalledCase{"Sigterm", Fault::kSigterm},
+                                           StalledCase{"Sighup", Fault::kSighup}, StalledCase{"Sigint", Fault::kSigint},
+                                           StalledCase{"Sigquit", Fault::kSigquit},
+                                           StalledCase{"QuitKey", Fault::kQuitKey}),
+                         NameOfCase());
+
+// --- Standard descriptors closed -------------------------------------------------------
+
+struct ClosedCase {
+  std::string name;
+  bool output_closed;
+};
+
+void PrintTo(const ClosedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ClosedInput : public ::testing::TestWithParam<ClosedCase> {};
+
+// Started with standard input closed (`zim <&-`), the program finds its
+// input ended at once, as with </dev/null: status 255, without waiting.
+TEST_P(ClosedInput, IsTheEndOfInputAtOnce) {
+  Pipe output;
+  Pipe errors;
+  ASSERT_TRUE(output.Error().empty()) << output.Error();
+  ASSERT_TRUE(errors.Error().empty()) << errors.Error();
+  ChildZim zim({-1, GetParam().output_closed ? -1 : output.write_end(), errors.write_end()});
+  ASSERT_TRUE(zim.Error().empty()) << zim.Error();
+  output.CloseWrite();
+  errors.CloseWrite();
+  const auto ending = zim.WaitForEnd(kPromptEnd, output.read_end());
+  ASSERT_TRUE(ending.has_value()) << "the program still runs " << kPromptEnd.count() << " ms after its start";
+  EXPECT_TRUE(WIFEXITED(ending->wait_status) && WEXITSTATUS(ending->wait_status) == kBreakStatus)
+      << DescribeWaitStatus(ending->wait_status) << ", expected exit status " << kBreakStatus;
+  EXPECT_LT(ending->cpu_seconds, kCpuLimitSeconds);
+  EXPECT_EQ(ReadAvailable(errors.read_end()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosedInput,
+                         ::testing::Values(ClosedCase{"OutputAPipe", false}, ClosedCase{"OutputClosedToo", true}),
+                         NameOfCase());
 
 // --- Bytes that are no keys --------------------------------------------------------
 
