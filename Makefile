@@ -3,20 +3,33 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean
+.PHONY: all build program run test clean
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
+# The stamp is written only once a configure has succeeded: a configure that
+# failed (a missing package) is simply run again by the next make.
+$(BUILD)/.configured:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@touch $@
 
-build: $(BUILD)/CMakeCache.txt
+build: $(BUILD)/.configured
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@$(BUILD)/zim
+program: $(BUILD)/.configured
+	cmake --build $(BUILD) -j $(JOBS) --target zim
 
-test: build
+# The program's own exit status (README.md, "Exit status") is reported as a
+# line, not as a failed build; make itself then ends with 0.
+run: program
+	@$(BUILD)/zim; status=$$?; \
+	if [ $$status -ne 0 ]; then echo "zim ended with exit status $$status"; fi
+
+# The configure runs again first, so that a test package installed since the
+# last one is found.
+test: $(BUILD)/.configured
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 clean:

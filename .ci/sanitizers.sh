@@ -43,7 +43,8 @@ export LSAN_OPTIONS=$common
 export LANG=C.UTF-8
 
 status=0
-ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+# The build test (a plain configure without GoogleTest) has nothing to sanitize.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE build || status=$?
 
 found=0
 if compgen -G "$reports/report*" >/dev/null; then

@@ -191,6 +191,8 @@ void KeyDecoder::FeedGround(uint8_t byte, std::vector<int>& out) {
     out.push_back(kCtrlSpaceScanCode);
   } else if (byte < 0x80) {
     out.push_back(byte);
+  } else if (IsSingleByte(charset_)) {
+    EmitCharacter(CharacterOfByte(charset_, byte), out);
   } else if (byte >= 0xC2 && byte <= 0xF4) {
     StartUtf8(byte);
   }
@@ -217,6 +219,11 @@ void KeyDecoder::FeedEscape(uint8_t byte, std::vector<int>& out) {
   }
   if (byte == kEsc) {
     alt_ = true;
+    return;
+  }
+  if (byte >= 0x80 && IsSingleByte(charset_)) {
+    state_ = State::kGround;
+    EmitAltCharacter(CharacterOfByte(charset_, byte), out);
     return;
   }
   if (byte >= 0xC2 && byte <= 0xF4) {
@@ -272,13 +279,19 @@ void KeyDecoder::FeedUtf8(uint8_t byte, std::vector<int>& out) {
   const char32_t ch = utf8_char_;
   Abandon();
   if (alt) {
-    const uint8_t key = LatinKeyOfCyrillic(ch);
-    if (key != 0) {
-      EmitAltKey(key, out);
-      return;
-    }
-    out.push_back(27);
+    EmitAltCharacter(ch, out);
+  } else {
+    EmitCharacter(ch, out);
   }
+}
+
+void KeyDecoder::EmitAltCharacter(char32_t ch, std::vector<int>& out) {
+  const uint8_t key = LatinKeyOfCyrillic(ch);
+  if (key != 0) {
+    EmitAltKey(key, out);
+    return;
+  }
+  out.push_back(27);
   EmitCharacter(ch, out);
 }
 

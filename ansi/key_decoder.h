@@ -24,11 +24,18 @@
 //    character, as if Esc had been pressed just before it;
 //  - an unknown sequence is consumed and dropped, an unfinished one dropped on
 //    Timeout: neither ever shows up as letters.
+//
+// The terminal's character set is UTF-8 unless told otherwise; in a
+// single-byte set (KOI8-R, CP1251, ...) each byte from 0x80 up is that set's
+// character, taken as above (its CP866 code, Alt with it as the key it sits
+// on), and a byte the set leaves unassigned is dropped.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "ansi/charset.h"
 
 namespace zim {
 
@@ -38,7 +45,9 @@ constexpr int kBreakCode = -2;
 class KeyDecoder {
  public:
   // `quit_char` is the terminal's quit key (termios VQUIT), or -1 for none.
-  explicit KeyDecoder(int quit_char = 0x1C) : quit_char_(quit_char) {}
+  // `charset` is the terminal's character set.
+  explicit KeyDecoder(int quit_char = 0x1C, Charset charset = Charset::kUtf8)
+      : quit_char_(quit_char), charset_(charset) {}
 
   // Feeds one byte; appends any finished key codes (0-255, or kBreakCode) to `out`.
   void Feed(uint8_t byte, std::vector<int>& out);
@@ -72,12 +81,15 @@ class KeyDecoder {
   void FinishCsi(uint8_t final_byte, std::vector<int>& out);
   void FinishSs3(uint8_t final_byte, std::vector<int>& out);
   void EmitCharacter(char32_t ch, std::vector<int>& out);
+  // A character typed after an escape: Alt with its key, or Esc and then it.
+  void EmitAltCharacter(char32_t ch, std::vector<int>& out);
   void EmitAltKey(uint8_t ascii, std::vector<int>& out);
   void EmitKey(int key, int modifiers, std::vector<int>& out);
   // Drops the sequence in hand and goes back between keys.
   void Abandon();
 
   int quit_char_;
+  Charset charset_;
   State state_ = State::kGround;
   // An escape stands before the sequence or character in hand: Alt was held
   // (ESC ESC [ A is Alt-Up; ESC x is Alt-X).

@@ -1,21 +1,33 @@
-// Keys from input that is not a terminal (a script, a pipe, a file): each
-// byte is a key code as it stands. LF gives Enter (13), and CR followed by
-// LF gives a single 13, so that scripts with either line end work; the pair
-// may be split across reads.
+// Keys from input that is not a terminal (a script, a pipe, a file), read in
+// the locale's character set through CharsetDecoder (ansi/charset_decoder.h):
+// a character that CP866 has gives its code, and every other byte is a key
+// code as it stands (in CP866, the default, every byte is). LF gives Enter
+// (13), and CR followed by LF gives a single 13, so that scripts with either
+// line end work; the pair may be split across reads, and so may a character.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "ansi/charset.h"
+#include "ansi/charset_decoder.h"
+
 namespace zim {
 
 class PipeInput {
  public:
+  explicit PipeInput(Charset charset = Charset::kCp866) : decoder_(charset) {}
+
   // Appends the key codes (0-255) of `count` bytes to `out`.
   void Feed(const uint8_t* bytes, std::size_t count, std::vector<int>& out);
+  // The end of input: the bytes of a character cut short, as their own codes.
+  void Finish(std::vector<int>& out);
 
  private:
+  void TakeCodes(const std::vector<int>& decoded, std::vector<int>& out);
+
+  CharsetDecoder decoder_;
   bool last_byte_was_cr_ = false;
 };
 

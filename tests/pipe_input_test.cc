@@ -43,5 +43,35 @@ TEST(PipeInput, CrAndLfInSeparateReadsStillMakeOneEnter) {
   EXPECT_EQ(Codes(input, "\n"), (std::vector<int>{13}));  // after "y" the LF is an Enter again
 }
 
+TEST(PipeInput, InTheLocalesSetCharactersAreTheirKeys) {
+  struct Case {
+    const char* what;
+    Charset charset;
+    std::string bytes;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {"UTF-8 te and Enter", Charset::kUtf8, "\xD1\x82\n", {0xE2, 13}},
+      {"UTF-8 with CR LF", Charset::kUtf8, "\xD0\xBE\r\n", {0xAE, 13}},
+      {"CP866 bytes in a UTF-8 locale", Charset::kUtf8, "\x92\x8E\n", {0x92, 0x8E, 13}},
+      {"a UTF-8 character cut by a line end", Charset::kUtf8, "\xD1\n", {0xD1, 13}},
+      {"KOI8-R te", Charset::kKoi8R, "\xD4\r\n", {0xE2, 13}},
+      {"CP1251 en", Charset::kCp1251, "\xED", {0xAD}},
+  };
+  for (const Case& c : cases) {
+    PipeInput input(c.charset);
+    EXPECT_EQ(Codes(input, c.bytes), c.codes) << c.what;
+  }
+}
+
+TEST(PipeInput, ACharacterSplitAcrossReadsIsOneKeyAndOneCutByTheEndIsItsBytes) {
+  PipeInput input(Charset::kUtf8);
+  EXPECT_EQ(Codes(input, "\xD1"), std::vector<int>{});
+  EXPECT_EQ(Codes(input, "\x82\xE2\x95"), std::vector<int>{0xE2});
+  std::vector<int> rest;
+  input.Finish(rest);
+  EXPECT_EQ(rest, (std::vector<int>{0xE2, 0x95}));
+}
+
 }  // namespace
 }  // namespace zim

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/posix/locale_charset.h"
+#include "platform/posix/options.h"
+#include "platform/posix/screen_check.h"
 #include "platform/posix/terminal.h"
 #include "program/session.h"
 
@@ -36,12 +39,22 @@ int RunSession(zim::Terminal& terminal, zim::Session& session) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Options and a terminal that cannot show the screen end the program
+  // before the terminal is touched.
+  if (const auto outcome = zim::ReadOptions(argc, argv)) {
+    zim::WriteOutcome(*outcome);
+    return outcome->status;
+  }
+  if (const auto problem = zim::ScreenUnavailable(1, std::getenv("TERM"))) {
+    std::fputs(problem->c_str(), stderr);
+    return 1;
+  }
   int status = 0;
   int signal = 0;
   {
     const char* term = std::getenv("TERM");
-    zim::Terminal terminal(0, 1, term != nullptr ? term : "");
+    zim::Terminal terminal(0, 1, term != nullptr ? term : "", zim::LocaleCharset());
     zim::Session session;
     try {
       signal = RunSession(terminal, session);

@@ -25,8 +25,13 @@ constexpr int kSequenceWaitMs = 50;
 // Taking over and giving back
 // ---------------------------------------------------------------------------
 
-Terminal::Terminal(int input_fd, int output_fd, const std::string& term, const GlyphTable& glyphs)
-    : input_fd_(input_fd), output_fd_(output_fd), glyphs_(glyphs), decoder_(-1) {
+Terminal::Terminal(int input_fd, int output_fd, const std::string& term, Charset charset)
+    : input_fd_(input_fd),
+      output_fd_(output_fd),
+      charset_(charset),
+      glyphs_(GlyphsFor(charset)),
+      decoder_(-1, charset),
+      pipe_input_(charset) {
   shape_ = DescribeTerminalType(term);
   input_is_terminal_ = isatty(input_fd) == 1;
   // A closed standard input is the end of input from the start.
@@ -34,7 +39,7 @@ Terminal::Terminal(int input_fd, int output_fd, const std::string& term, const G
   signals::Install();
   if (input_is_terminal_ && raw_mode_.Enter(input_fd)) {
     signals::SetFatalSettings(input_fd, &raw_mode_.saved());
-    decoder_ = KeyDecoder(raw_mode_.quit_key());
+    decoder_ = KeyDecoder(raw_mode_.quit_key(), charset_);
   }
   signals::SetFatalScreen(output_fd, false, 1, true, false);
   UpdateSize();
@@ -205,9 +210,11 @@ void Terminal::TakeBytes(const uint8_t* bytes, std::size_t count) {
 void Terminal::NoteEndOfInput() {
   if (end_of_input_) return;
   end_of_input_ = true;
-  // An escape at the very end is still the Esc key.
+  // An escape at the very end is still the Esc key; the bytes of a
+  // character cut short by the end of a pipe are codes of their own.
   std::vector<int> codes;
   decoder_.Timeout(codes);
+  if (!input_is_terminal_) pipe_input_.Finish(codes);
   for (const int code : codes) codes_.push_back(code);
 }
 

@@ -7,7 +7,9 @@
 //
 // Input from a terminal goes through KeyDecoder, with the terminal's quit key
 // (VQUIT, normally Ctrl-\) as the break key. Input that is not a terminal goes
-// through PipeInput: each byte a key code as it stands, LF giving 13.
+// through PipeInput: in the character set, a byte that forms no character
+// there a key code as it stands, LF giving 13. The screen is sent, and the
+// keys are read, in the character set given (by default UTF-8).
 //
 // Stops: the quit key, SIGINT and SIGQUIT are the break key; SIGTERM and
 // SIGHUP a terminating signal (see signals.h); the end of input (read gives
@@ -22,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "ansi/charset.h"
 #include "ansi/frame_writer.h"
 #include "ansi/glyph_table.h"
 #include "ansi/key_decoder.h"
@@ -41,8 +44,9 @@ struct StopRequest {
 class Terminal {
  public:
   // Takes over the two descriptors: raw mode and signal handlers. `term` is
-  // the terminal type (TERM), which tells what the output may rely on.
-  Terminal(int input_fd, int output_fd, const std::string& term, const GlyphTable& glyphs = Utf8Glyphs());
+  // the terminal type (TERM), which tells what the output may rely on;
+  // `charset` the character set of the terminal's locale.
+  Terminal(int input_fd, int output_fd, const std::string& term, Charset charset = Charset::kUtf8);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -87,6 +91,7 @@ class Terminal {
 
   int input_fd_;
   int output_fd_;
+  Charset charset_;
   const GlyphTable& glyphs_;
   bool input_is_terminal_ = false;
   RawMode raw_mode_;

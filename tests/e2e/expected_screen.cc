@@ -10,14 +10,19 @@ namespace zim_e2e {
   std::string error;
   const auto expected = LoadExpectedScreen(name, &error);
   if (!expected) return ::testing::AssertionFailure() << error;
+  return ShowsScreen(session, *expected, cursor, timeout);
+}
+
+::testing::AssertionResult ShowsScreen(TmuxSession& session, const ExpectedScreen& expected, CursorCheck cursor,
+                                       std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     const Capture actual = session.CaptureScreen();
-    const auto differences = Differences(*expected, actual, cursor == CursorCheck::kCheck);
+    const auto differences = Differences(expected, actual, cursor == CursorCheck::kCheck);
     if (differences.empty()) return ::testing::AssertionSuccess();
     if (std::chrono::steady_clock::now() >= deadline) {
       return ::testing::AssertionFailure() << "timed out after " << timeout.count() << " ms waiting for the screen\n"
-                                           << SideBySide(*expected, actual, differences);
+                                           << SideBySide(expected, actual, differences);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
   }

@@ -20,5 +20,9 @@ inline constexpr std::chrono::milliseconds kScreenTimeout{15000};
 ::testing::AssertionResult ShowsScreen(TmuxSession& session, const std::string& name,
                                        CursorCheck cursor = CursorCheck::kCheck,
                                        std::chrono::milliseconds timeout = kScreenTimeout);
+// The same for a screen in hand (a golden screen converted, for instance).
+::testing::AssertionResult ShowsScreen(TmuxSession& session, const ExpectedScreen& expected,
+                                       CursorCheck cursor = CursorCheck::kCheck,
+                                       std::chrono::milliseconds timeout = kScreenTimeout);
 
 }  // namespace zim_e2e

@@ -1,0 +1,43 @@
+// Input that is not a terminal (a pipe, a file) in the locale's character
+// set, turned into CP866 key codes. A character that CP866 has gives its
+// code; everything else keeps the meaning such input has always had, each
+// byte a CP866 code of its own: a byte that does not form a valid character
+// in the set (in UTF-8: a stray continuation byte, a sequence cut short, an
+// overlong form), a byte the set leaves unassigned, and a character that
+// CP866 lacks or shows only as a picture of its control range. So scripts
+// written in CP866 bytes work as they did, and scripts in the locale's own
+// text (Cyrillic letters as a shell script holds them) work as typed.
+// ASCII bytes are their own codes. No I/O: bytes in, codes out.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ansi/charset.h"
+
+namespace zim {
+
+class CharsetDecoder {
+ public:
+  explicit CharsetDecoder(Charset charset = Charset::kUtf8) : charset_(charset) {}
+
+  // Feeds one byte; appends the codes (0-255) now finished to `out`.
+  void Feed(uint8_t byte, std::vector<int>& out);
+  // The end of input: the bytes of an unfinished character, as their own codes.
+  void Finish(std::vector<int>& out);
+
+ private:
+  void FeedUtf8(uint8_t byte, std::vector<int>& out);
+  void FlushHeld(std::vector<int>& out);
+
+  Charset charset_;
+  // UTF-8: the bytes of the character in hand, its bits, the continuation
+  // bytes still wanted and the range the next one must lie in.
+  std::vector<uint8_t> held_;
+  char32_t character_ = 0;
+  int needed_ = 0;
+  uint8_t low_ = 0x80;
+  uint8_t high_ = 0xBF;
+};
+
+}  // namespace zim

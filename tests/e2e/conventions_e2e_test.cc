@@ -1,0 +1,274 @@
+// End to end: what the program does outside its screens, as terminal
+// programs are expected to. The options, a terminal that cannot show the
+// screen, sessions in a KOI8-R and a CP1251 locale on a terminal in that set,
+// and a session scripted in UTF-8 through a pipe.
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ansi/charset.h"
+#include "e2e/charset_screen.h"
+#include "e2e/e2e_fixture.h"
+
+namespace zim_e2e {
+namespace {
+
+// A file the session's command left in its directory ("$D").
+std::optional<std::string> SessionFile(const TmuxSession& session, const std::string& name) {
+  std::ifstream in(session.directory() + "/" + name, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// True when every cell of the screen is blank in the default colours: the
+// program wrote nothing to the terminal.
+::testing::AssertionResult TerminalUntouched(TmuxSession& session) {
+  const Capture screen = session.CaptureScreen();
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const Cell& cell = screen.cells[row][column];
+      if (cell.ch != U' ' || cell.fg != kDefaultColour || cell.bg != kDefaultColour) {
+        return ::testing::AssertionFailure()
+               << "the terminal shows something at row " << row + 1 << ", column " << column + 1;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// --- Options -----------------------------------------------------------------
+
+struct OptionCase {
+  std::string name;
+  std::string arguments;  // as written on a sh command line
+  int status;
+  std::string out_contains;  // empty: standard output must be empty
+  std::string err_contains;  // empty: standard error must be empty
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Options : public E2eParamTest<OptionCase> {};
+
+// Standard output and standard error to files, the terminal as standard
+// input: the texts and the status are the option's, and the terminal keeps
+// its settings and shows nothing.
+TEST_P(Options, AnswerWithoutTouchingTheTerminal) {
+  const OptionCase& c = GetParam();
+  ASSERT_TRUE(Start("\"$ZIM\" " + c.arguments + " >\"$D/out\" 2>\"$D/err\""));
+  EXPECT_TRUE(EndedWith(c.status));
+  const auto out = SessionFile(zim(), "out");
+  const auto err = SessionFile(zim(), "err");
+  ASSERT_TRUE(out && err);
+  if (c.out_contains.empty()) {
+    EXPECT_EQ(*out, "");
+  } else {
+    EXPECT_NE(out->find(c.out_contains), std::string::npos) << *out;
+  }
+  if (c.err_contains.empty()) {
+    EXPECT_EQ(*err, "");
+  } else {
+    EXPECT_NE(err->find(c.err_contains), std::string::npos) << *err;
+  }
+  EXPECT_EQ(out->find('\x1b'), std::string::npos) << "an escape sequence on standard output";
+  EXPECT_EQ(err->find('\x1b'), std::string::npos) << "an escape sequence on standard error";
+  EXPECT_TRUE(TerminalUntouched(zim()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Options,
+    ::testing::Values(OptionCase{"Help", "--help", 0, "Usage: zim", ""},
+                      OptionCase{"HelpNamesTheBreakKey", "--help", 0, "Ctrl-\\", ""},
+                      OptionCase{"HelpNamesTheExitStatuses", "--help", 0, "255 the break key", ""},
+                      OptionCase{"HelpPointsToTheManualPage", "-h", 0, "man zim", ""},
+                      OptionCase{"Version", "--version", 0, "zim 1.0\n", ""},
+                      OptionCase{"UnknownWord", "foo", 2, "", "zim: unknown option 'foo'\nTry 'zim --help'.\n"},
+                      OptionCase{"UnknownDashed", "-x", 2, "", "zim: unknown option '-x'"},
+                      OptionCase{"SomethingAfterAnOption", "--version extra", 2, "", "unknown option 'extra'"}),
+    NameOfCase());
+
+// Written straight to the terminal, the version is plain text at the top in
+// the terminal's own colours, and the shell goes on on the next row.
+TEST_F(E2eTest, VersionOnTheTerminalIsPlainText) {
+  ASSERT_TRUE(Start("\"$ZIM\" --version"));
+  EXPECT_TRUE(EndedWith(0));
+  const Capture screen = zim().CaptureScreen();
+  std::u32string first;
+  for (const Cell& cell : screen.cells[0]) first.push_back(cell.ch);
+  EXPECT_EQ(first.substr(0, 8), U"zim 1.0 ");
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const Cell& cell = screen.cells[row][column];
+      EXPECT_EQ(cell.fg, kDefaultColour) << row + 1 << "," << column + 1;
+      EXPECT_EQ(cell.bg, kDefaultColour) << row + 1 << "," << column + 1;
+      if (row > 0) {
+        EXPECT_EQ(cell.ch, U' ') << row + 1 << "," << column + 1;
+      }
+    }
+  }
+  EXPECT_EQ(zim().CursorVisible(), std::optional<bool>(true));
+}
+
+// --- A terminal that cannot show the screen ------------------------------------
+
+struct TermCase {
+  std::string name;
+  std::string setting;  // sh words that set TERM before the program runs
+  std::string says;
+};
+
+void PrintTo(const TermCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TerminalWithoutScreen : public E2eParamTest<TermCase> {};
+
+TEST_P(TerminalWithoutScreen, GetsOneLineAndStatusOne) {
+  ASSERT_TRUE(Start(GetParam().setting + "; \"$ZIM\" 2>\"$D/err\""));
+  EXPECT_TRUE(EndedWith(1));
+  const auto err = SessionFile(zim(), "err");
+  ASSERT_TRUE(err.has_value());
+  EXPECT_NE(err->find(GetParam().says), std::string::npos) << *err;
+  EXPECT_NE(err->find("80x25"), std::string::npos) << "does not say what is needed: " << *err;
+  EXPECT_EQ(std::count(err->begin(), err->end(), '\n'), 1) << *err;
+  EXPECT_TRUE(TerminalUntouched(zim()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Term, TerminalWithoutScreen,
+                         ::testing::Values(TermCase{"Dumb", "export TERM=dumb", "TERM is dumb"},
+                                           TermCase{"Unset", "unset TERM", "TERM is not set"},
+                                           TermCase{"Empty", "export TERM=", "TERM is not set"}),
+                         NameOfCase());
+
+// Output into a pipe is not a terminal to check: the session runs as ever.
+TEST_F(E2eTest, DumbTerminalDoesNotStopOutputIntoAPipe) {
+  ASSERT_TRUE(Start(R"(printf ' \r\222''10000\r1\r\216' | TERM=dumb "$ZIM" | cat >"$D/out")"));
+  EXPECT_TRUE(EndedWith(0));
+  const auto out = SessionFile(zim(), "out");
+  ASSERT_TRUE(out.has_value());
+  EXPECT_NE(out->find("72.20Hz"), std::string::npos);
+}
+
+// --- Scripting in UTF-8 --------------------------------------------------------
+
+// The keys as a shell script holds them in a UTF-8 locale: "т" is N on the
+// main menu, "о" not Y after the result, so the program ends with status 0.
+TEST_F(E2eTest, PipedUtf8ScriptChoosesTheNe555) {
+  ASSERT_TRUE(Start(R"(printf ' \rт10000\r1\rо' | "$ZIM")"));
+  EXPECT_TRUE(EndedWith(0));
+  EXPECT_TRUE(ShowsScreen(zim(), "ne555_10000_1", CursorCheck::kIgnore));
+}
+
+// "н" is Y: back to the main menu, where the end of input stops the program
+// with 255 (any other key would have ended it with 0).
+TEST_F(E2eTest, PipedUtf8ScriptGoesBackToTheMenuWithEn) {
+  ASSERT_TRUE(Start(R"(printf ' \rт10000\r1\rн' | "$ZIM")"));
+  EXPECT_TRUE(EndedWith(255));
+}
+
+// --- Sessions in other character sets ------------------------------------------
+
+struct CharsetCase {
+  std::string name;
+  std::string charset;  // as iconv names it
+  std::string locale;
+};
+
+void PrintTo(const CharsetCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Whether `locale -a` lists the locale (names compared as glibc does:
+// without case, '-' and '_' in the codeset).
+bool LocaleInstalled(const std::string& locale) {
+  const auto normal = [](const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+      if (c != '-' && c != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+  };
+  const CommandResult listed = RunCommand({"locale", "-a"}, {"PATH=/usr/bin:/bin"});
+  std::istringstream lines(listed.output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (normal(line) == normal(locale)) return true;
+  }
+  return false;
+}
+
+class CharsetSession : public E2eParamTest<CharsetCase> {
+ protected:
+  void SetUp() override {
+    E2eParamTest<CharsetCase>::SetUp();
+    if (IsSkipped()) return;
+    if (!LocaleInstalled(GetParam().locale)) {
+      GTEST_SKIP() << "the locale " << GetParam().locale << " is not installed (.ci/locales.sh makes it)";
+    }
+  }
+
+  // Starts the program in the locale, on a terminal in its character set.
+  ::testing::AssertionResult StartInCharset() {
+    return Start("\"" + std::string(ZIM_CHARSET_RELAY) + "\" " + GetParam().charset +
+                 " env LC_ALL=" + GetParam().locale + " \"$ZIM\"");
+  }
+
+  // Waits for the golden screen `name` as the terminal in the set shows it.
+  ::testing::AssertionResult Shows(const std::string& name) {
+    std::string error;
+    const auto golden = LoadExpectedScreen(name, &error);
+    if (!golden) return ::testing::AssertionFailure() << error;
+    return ShowsScreen(zim(), InCharset(*golden, zim::CharsetOfCodeset(GetParam().charset)));
+  }
+};
+
+TEST_P(CharsetSession, Ne555WithCyrillicKeys) {
+  ASSERT_TRUE(StartInCharset());
+  ASSERT_TRUE(Shows("title"));
+  zim().Key("Space");
+  ASSERT_TRUE(Shows("instructions"));
+  zim().Type("е");  // T: the table of multipliers
+  ASSERT_TRUE(Shows("table_cyan"));
+  zim().Key("Space");
+  ASSERT_TRUE(Shows("instructions"));
+  zim().Key("Enter");
+  ASSERT_TRUE(Shows("menu"));
+  zim().Type("т");  // N: the NE555
+  ASSERT_TRUE(Shows("ne555_prompt"));
+  zim().Type("10000");
+  zim().Key("Enter");
+  zim().Type("1");
+  zim().Key("Enter");
+  ASSERT_TRUE(Shows("ne555_10000_1"));
+  zim().Type("о");  // not Y: the end
+  EXPECT_TRUE(EndedWith(0));
+}
+
+TEST_P(CharsetSession, WrongCyrillicKeyIsReportedAndTheBreakKeyEnds) {
+  ASSERT_TRUE(StartInCharset());
+  ASSERT_TRUE(Shows("title"));
+  zim().Key("Space");
+  ASSERT_TRUE(Shows("instructions"));
+  zim().Key("Enter");
+  ASSERT_TRUE(Shows("menu"));
+  zim().Type("щ");  // no command
+  ASSERT_TRUE(Shows("menu_wrong1"));
+  zim().Key("C-\\");
+  EXPECT_TRUE(EndedWith(255));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CharsetSession,
+                         ::testing::Values(CharsetCase{"Koi8R", "KOI8-R", "ru_RU.KOI8-R"},
+                                           CharsetCase{"Cp1251", "CP1251", "ru_RU.CP1251"}),
+                         NameOfCase());
+
+}  // namespace
+}  // namespace zim_e2e
