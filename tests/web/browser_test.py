@@ -55,7 +55,8 @@ class PageTest(unittest.TestCase):
 
     def shows(self, name, check_cursor=True):
         report = self.page.shows(name, check_cursor)
-        self.assertIsNone(report, report)
+        if report:
+            self.fail(report)
         # The screen is real text: its innerText is the rows, one line each.
         capture = self.page.capture()
         lines = capture.text.split("\n")
