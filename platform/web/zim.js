@@ -160,7 +160,10 @@
     typeText(event.clipboardData ? event.clipboardData.getData("text/plain") : "");
   }
 
-  // The screen as large as the window allows, keeping its aspect.
+  // The screen as large as the window allows, keeping its aspect; on a
+  // narrow phone held upright, no smaller than can be read (the page then
+  // scrolls sideways).
+  const SMALLEST_FONT = 9;
   function fit() {
     const bar = document.getElementById("bar");
     const width = window.innerWidth;
@@ -168,7 +171,7 @@
     screen.style.fontSize = "100px";
     const naturalWidth = screen.offsetWidth;
     const naturalHeight = screen.offsetHeight;
-    const size = Math.max(6, Math.floor(100 * Math.min(width / naturalWidth, height / naturalHeight) * 100) / 100);
+    const size = Math.max(SMALLEST_FONT, Math.floor(100 * Math.min(width / naturalWidth, height / naturalHeight) * 100) / 100);
     screen.style.fontSize = size + "px";
   }
 
