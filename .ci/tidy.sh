@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the committed .clang-tidy over the program sources
-# (console/, calculators/, shell/ and the headers they include) using the
-# compile database of a configure-only build. Fails on any finding.
+# (the core folders, the terminal encoding and the POSIX front end, with the
+# headers they include) using the compile database of a configure-only
+# build. Fails on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=.ci/lib.sh
@@ -18,7 +19,7 @@ build="build-tidy"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DBUILD_TESTING=OFF >/dev/null
 clang-tidy --version | head -2
 
-sources=(console/*.cc calculators/*.cc shell/*.cc)
+sources=(number/*.cc screen/*.cc program/*.cc ansi/*.cc platform/posix/*.cc)
 jobs=$(nproc 2>/dev/null || echo 2)
 log=$build/tidy.log
 status=0

@@ -1,100 +1,80 @@
-// The whole program on the console model, driven by arbitrary key codes: each
-// input byte is one code as GetKey delivers it, and the end of the input is
-// the end of input (the device then reports it as a pending stop).
+// The whole program on the core, driven by arbitrary key codes: each input
+// byte is one key code handed to the session, and the end of the input is the
+// end of input.
 //
 // What must hold:
-//  - the program ends only by returning 0 or by a ProgramStop with status
-//    106, 200, 205 or 255 and no signal; any other exception escapes and
-//    aborts;
-//  - 255 only at the end of input (nothing else here raises the break key);
-//  - every wait reads: no more reads than codes plus the one that finds the
-//    end, nothing read after the end has been reported, and between two reads
-//    only a bounded number of stop polls and presents (a loop that draws
-//    without reading trips it);
-//  - every presented screen has its cursor on the screen and its colours in
-//    range.
+//  - the session ends only with status 0 (at the return prompt), 106, 200 or
+//    205 (a run-time error) or 255 (here only at the end of input); any
+//    exception escaping the session aborts;
+//  - once done, nothing changes: later keys neither alter the screen nor the
+//    status;
+//  - after every key the screen has its cursor on the screen and its colours
+//    in range, and the session waits in a state that reads keys.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
-#include "screen/console.h"
-#include "console/device.h"
-#include "screen/program_stop.h"
 #include "fuzz_check.h"
-#include "program/flow.h"
+#include "program/session.h"
 
 namespace {
 
-// Polls and presents allowed between two reads. The fullest screen (a sheet
-// with its schematic and results) takes a few dozen console calls.
-constexpr long kMaxCallsBetweenReads = 5000;
+void CheckScreen(const zim::Screen& screen) {
+  ZIM_FUZZ_CHECK(screen.CursorColumn() >= 1 && screen.CursorColumn() <= zim::kScreenColumns &&
+                     screen.CursorRow() >= 1 && screen.CursorRow() <= zim::kScreenRows,
+                 "cursor at %d,%d", screen.CursorColumn(), screen.CursorRow());
+  ZIM_FUZZ_CHECK(screen.TextColor() >= 0 && screen.TextColor() <= 15 && screen.BackgroundColor() >= 0 &&
+                     screen.BackgroundColor() <= 7,
+                 "colours %d on %d", screen.TextColor(), screen.BackgroundColor());
+}
 
-class FuzzDevice : public zim::ConsoleDevice {
- public:
-  FuzzDevice(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-  void Present(const zim::Screen& screen) override {
-    Count();
-    ZIM_FUZZ_CHECK(screen.CursorColumn() >= 1 && screen.CursorColumn() <= zim::kScreenColumns &&
-                       screen.CursorRow() >= 1 && screen.CursorRow() <= zim::kScreenRows,
-                   "cursor at %d,%d", screen.CursorColumn(), screen.CursorRow());
-    ZIM_FUZZ_CHECK(screen.TextColor() >= 0 && screen.TextColor() <= 15 && screen.BackgroundColor() >= 0 &&
-                       screen.BackgroundColor() <= 7,
-                   "colours %d on %d", screen.TextColor(), screen.BackgroundColor());
+bool IsWait(zim::FlowState state) {
+  using zim::FlowState;
+  switch (state) {
+    case FlowState::TitleKeyWait:
+    case FlowState::StartKeyWait:
+    case FlowState::TableKeyWait:
+    case FlowState::MenuKeyWait:
+    case FlowState::CircuitKeyWait:
+    case FlowState::R1Entry:
+    case FlowState::C1Entry:
+    case FlowState::ReturnKeyWait:
+    case FlowState::Finished:
+    case FlowState::Stopped:
+      return true;
+    default:
+      return false;
   }
-
-  int ReadCode() override {
-    ZIM_FUZZ_CHECK(!ended_, "a read after the end of input was reported");
-    ++reads_;
-    ZIM_FUZZ_CHECK(reads_ <= size_ + 1, "%zu reads for %zu codes", reads_, size_);
-    calls_since_read_ = 0;
-    if (next_ >= size_) {
-      ended_ = true;
-      return -1;
-    }
-    return data_[next_++];
-  }
-
-  std::optional<zim::StopRequest> PendingStop() override {
-    Count();
-    if (ended_) return zim::StopRequest{zim::StopRequest::Cause::kEndOfInput, 0};
-    return std::nullopt;
-  }
-
-  void DropPendingKeys() override { next_ = size_; }
-
-  bool Ended() const { return ended_; }
-
- private:
-  void Count() {
-    ++calls_since_read_;
-    ZIM_FUZZ_CHECK(calls_since_read_ <= kMaxCallsBetweenReads, "%ld polls and presents without a read",
-                   calls_since_read_);
-  }
-
-  const uint8_t* data_;
-  std::size_t size_;
-  std::size_t next_ = 0;
-  std::size_t reads_ = 0;
-  long calls_since_read_ = 0;
-  bool ended_ = false;
-};
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  FuzzDevice device(data, size);
-  zim::Console console(device);
-  zim::ProgramState state;
-  try {
-    const int status = zim::RunProgram(console, state);
-    ZIM_FUZZ_CHECK(status == 0, "RunProgram returned %d", status);
-  } catch (const zim::ProgramStop& stop) {
-    ZIM_FUZZ_CHECK(stop.signal == 0, "stopped by signal %d", stop.signal);
-    ZIM_FUZZ_CHECK(
-        stop.status == 0 || stop.status == 106 || stop.status == 200 || stop.status == 205 || stop.status == 255,
-        "exit status %d", stop.status);
-    ZIM_FUZZ_CHECK(stop.status != 255 || device.Ended(), "status 255 before the end of input");
+  zim::Session session;
+  session.Start();
+  for (std::size_t i = 0; i < size; ++i) {
+    if (session.done()) {
+      const zim::Screen before = session.screen();
+      const int status = session.exit_status();
+      session.Key(data[i]);
+      ZIM_FUZZ_CHECK(session.exit_status() == status, "status changed after the end");
+      for (int row = 1; row <= zim::kScreenRows; ++row) {
+        for (int column = 1; column <= zim::kScreenColumns; ++column) {
+          ZIM_FUZZ_CHECK(session.screen().At(column, row) == before.At(column, row), "screen changed after the end");
+        }
+      }
+      continue;
+    }
+    session.Key(data[i]);
+    CheckScreen(session.screen());
+    ZIM_FUZZ_CHECK(IsWait(session.state()), "the session rests in state %d", static_cast<int>(session.state()));
   }
+  if (!session.done()) {
+    session.EndOfInput();
+    ZIM_FUZZ_CHECK(session.exit_status() == 255, "end of input gave %d", session.exit_status());
+  }
+  const int status = session.exit_status();
+  ZIM_FUZZ_CHECK(status == 0 || status == 106 || status == 200 || status == 205 || status == 255, "exit status %d",
+                 status);
+  CheckScreen(session.screen());
   return 0;
 }

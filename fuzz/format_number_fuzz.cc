@@ -20,8 +20,9 @@
 #include <cstring>
 #include <string>
 
-#include "number/extended.h"
 #include "fuzz_check.h"
+#include "number/decimal_output.h"
+#include "number/extended.h"
 #include "support/exact_reference.h"
 
 namespace {

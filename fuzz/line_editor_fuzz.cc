@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/line_editor.h"
 #include "fuzz_check.h"
+#include "screen/line_editor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   zim::LineEditor editor;

@@ -20,8 +20,10 @@
 #include <string>
 #include <string_view>
 
-#include "number/extended.h"
 #include "fuzz_check.h"
+#include "number/decimal_input.h"
+#include "number/decimal_output.h"
+#include "number/extended.h"
 #include "support/exact_reference.h"
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "number/arithmetic.h"
+#include "number/decimal_input.h"
 #include "program/shared_texts.h"
 
 namespace zim {

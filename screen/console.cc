@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "number/decimal_input.h"
+#include "number/decimal_output.h"
 #include "screen/cp866.h"
 #include "screen/program_stop.h"
 

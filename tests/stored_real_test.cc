@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "number/arithmetic.h"
+#include "number/decimal_input.h"
+#include "number/decimal_output.h"
+#include "number/extended.h"
 #include "support/exact_reference.h"
 #include "support/long_double.h"
 
@@ -105,7 +109,7 @@ TEST(StoredRealTest, TypedValuesAtTheRangeEnds) {
 }
 
 TEST(StoredRealTest, MatchesExactReference) {
-  testing::RandomExtended random(2718);
+  zim_test::RandomExtended random(2718);
   for (int i = 0; i < 80000; ++i) {
     Extended x = random.Next(-135, 135);
     if (i % 4 == 0) {  // around the 41st bit

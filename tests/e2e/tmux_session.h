@@ -18,37 +18,14 @@
 #include <string_view>
 #include <vector>
 
+#include "support/golden_screen.h"
+
 namespace zim_e2e {
 
-inline constexpr int kColumns = 80;
-inline constexpr int kRows = 25;
-
-// PC colour numbers (0-15); the terminal's "default colour" and colours that
-// have no PC number (true colour, 256-colour cube) get their own values.
-inline constexpr int kDefaultColour = -1;
-inline constexpr int kOtherColour = -2;
+using namespace zim_golden;  // NOLINT(google-build-using-namespace)
 
 // The PC colour number of ANSI colour index 0-15 (0-7 normal, 8-15 bright).
 int PcColourOfAnsi(int ansi);
-
-// One character cell as the terminal reports it. `reported` is false for the
-// cells past the end of a row's captured text: tmux does not report cells
-// that were only cleared, so their colours are unknown.
-struct Cell {
-  char32_t ch = U' ';
-  int fg = kDefaultColour;
-  int bg = kDefaultColour;
-  bool reported = false;
-};
-
-struct Capture {
-  std::array<std::array<Cell, kColumns>, kRows> cells{};
-  int cursor_column = 0;  // 1-80
-  int cursor_row = 0;     // 1-25
-  // Some character other than a blank stands outside the 80x25 screen (on a
-  // larger window).
-  bool text_outside = false;
-};
 
 // Parses the output of `tmux capture-pane -p -e -N` (one text line per row,
 // SGR sequences carried over from row to row) into cells.

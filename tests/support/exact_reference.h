@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "number/decimal_output.h"
 #include "number/extended.h"
 
 namespace zim::reference {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace zim::testing {
+namespace zim_test {
 
 long double ToLongDouble(const Extended& x) {
   if (x.IsZero()) return 0.0L;
@@ -42,4 +42,4 @@ Extended RandomExtended::Next(int32_t min_exponent, int32_t max_exponent) {
   return {Below(2) == 0, exponent, Significand()};
 }
 
-}  // namespace zim::testing
+}  // namespace zim_test

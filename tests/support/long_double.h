@@ -10,7 +10,9 @@
 
 #include "number/extended.h"
 
-namespace zim::testing {
+namespace zim_test {
+
+using zim::Extended;
 
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
 inline constexpr bool kLongDoubleIsX87 = true;
@@ -40,4 +42,4 @@ class RandomExtended {
   std::mt19937_64 engine_;
 };
 
-}  // namespace zim::testing
+}  // namespace zim_test

@@ -1,0 +1,139 @@
+// ParseNumberWord: the word is split into its parts, its significant digits
+// become a big integer, and the exact value digits * 10^scale is rounded to
+// 64 bits in one step (RoundLimbs).
+#include "number/decimal_input.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "number/wide_integer.h"
+
+namespace zim {
+namespace {
+
+using internal::Limbs;
+
+// At 10^4933 and above a value is certainly beyond kExtendedMaxExponent.
+constexpr int64_t kMaxLeadingPowerOfTen = 4932;
+
+// A word of the number form, taken apart: (-1)^negative * whole.fraction * 10^exponent10.
+struct NumberParts {
+  bool negative = false;
+  std::string_view whole;
+  std::string_view fraction;
+  int64_t exponent10 = 0;  // within +-kMaxDecimalExponent
+};
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Whether word[i] is one of `chars`; if so, steps past it.
+bool TakeOneOf(std::string_view word, size_t& i, std::string_view chars) {
+  if (i >= word.size() || chars.find(word[i]) == std::string_view::npos) return false;
+  ++i;
+  return true;
+}
+
+// Skips digits from `i` on and returns them.
+std::string_view TakeDigits(std::string_view word, size_t& i) {
+  const size_t begin = i;
+  while (i < word.size() && IsDigit(word[i])) ++i;
+  return word.substr(begin, i - begin);
+}
+
+// The exponent part after the E: [+|-]digits, at most kMaxDecimalExponent in
+// magnitude. Clamping: the value read stops growing just past the limit, so
+// that any number of digits is read without overflow and rejected.
+std::optional<int64_t> TakeExponent(std::string_view word, size_t& i) {
+  const bool negative = i < word.size() && word[i] == '-';
+  TakeOneOf(word, i, "+-");
+  const std::string_view digits = TakeDigits(word, i);
+  if (digits.empty()) return std::nullopt;
+  int64_t magnitude = 0;
+  for (const char c : digits) magnitude = std::min<int64_t>(magnitude * 10 + (c - '0'), kMaxDecimalExponent + 1);
+  if (magnitude > kMaxDecimalExponent) return std::nullopt;
+  return negative ? -magnitude : magnitude;
+}
+
+// The parts of a word of the number form; nothing for any other word.
+std::optional<NumberParts> SplitNumberWord(std::string_view word) {
+  NumberParts parts;
+  size_t i = 0;
+  parts.negative = i < word.size() && word[i] == '-';
+  TakeOneOf(word, i, "+-");
+  parts.whole = TakeDigits(word, i);
+  const bool point = TakeOneOf(word, i, ".");
+  if (point) parts.fraction = TakeDigits(word, i);
+  if (parts.whole.empty() && !point) return std::nullopt;
+  if (TakeOneOf(word, i, "Ee")) {
+    const std::optional<int64_t> exponent10 = TakeExponent(word, i);
+    if (!exponent10) return std::nullopt;
+    parts.exponent10 = *exponent10;
+  }
+  if (i != word.size()) return std::nullopt;
+  return parts;
+}
+
+// Decimal digits as a big integer, nine at a time.
+Limbs DigitsToLimbs(std::string_view digits) {
+  Limbs n;
+  for (size_t i = 0; i < digits.size(); i += 9) {
+    uint32_t factor = 1, value = 0;
+    for (const char c : digits.substr(i, 9)) {
+      factor *= 10;
+      value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    internal::MultiplyAdd(n, factor, value);
+  }
+  return n;
+}
+
+// The exact value (-1)^negative * digits * 10^scale, rounded to nearest, ties
+// to even, to 64 bits. `digits` has no leading zero.
+Extended DecimalToExtended(bool negative, std::string_view digits, int64_t scale) {
+  Limbs n = DigitsToLimbs(digits);
+  if (scale >= 0) {  // digits * 5^scale * 2^scale, exact.
+    internal::MultiplyByPowerOfFive(n, scale);
+    return internal::RoundLimbs(negative, n, scale, false);
+  }
+  // digits / 10^p = (digits * 2^s / 5^p) * 2^(-s - p), with s chosen so that
+  // the quotient has at least 65 bits: its round bit is then a quotient bit,
+  // and the remainder counts only as sticky.
+  const int64_t p = -scale;
+  Limbs five_to_p{1};
+  internal::MultiplyByPowerOfFive(five_to_p, p);
+  const int64_t s = std::max<int64_t>(0, internal::BitLength(five_to_p) + 65 - internal::BitLength(n));
+  internal::ShiftLeft(n, s);
+  Limbs quotient, remainder;
+  internal::DivideLimbs(n, five_to_p, quotient, remainder);
+  return internal::RoundLimbs(negative, quotient, -s - p, !remainder.empty());
+}
+
+}  // namespace
+
+std::optional<Extended> ParseNumberWord(std::string_view word) {
+  const std::optional<NumberParts> parts = SplitNumberWord(word);
+  if (!parts) return std::nullopt;
+  // The significant digits, without leading and trailing zeros; all zeros is
+  // the plain zero, whatever the sign and exponent.
+  std::string digits;
+  digits.reserve(parts->whole.size() + parts->fraction.size());
+  digits.append(parts->whole);
+  digits.append(parts->fraction);
+  const size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return Extended{};
+  const size_t last = digits.find_last_not_of('0');
+  const int64_t scale =
+      parts->exponent10 - static_cast<int64_t>(parts->fraction.size()) + static_cast<int64_t>(digits.size() - 1 - last);
+  const std::string_view significant = std::string_view(digits).substr(first, last + 1 - first);
+  // Out of range before rounding, then after it.
+  if (static_cast<int64_t>(significant.size()) - 1 + scale > kMaxLeadingPowerOfTen) return std::nullopt;
+  const Extended value = DecimalToExtended(parts->negative, significant, scale);
+  if (value.exponent > kExtendedMaxExponent) return std::nullopt;
+  return value;
+}
+
+}  // namespace zim
