@@ -166,13 +166,12 @@
   const SMALLEST_FONT = 9;
   function fit() {
     const bar = document.getElementById("bar");
-    const width = window.innerWidth;
-    const height = window.innerHeight - bar.offsetHeight;
     screen.style.fontSize = "100px";
-    const naturalWidth = screen.offsetWidth;
-    const naturalHeight = screen.offsetHeight;
-    const size = Math.max(SMALLEST_FONT, Math.floor(100 * Math.min(width / naturalWidth, height / naturalHeight) * 100) / 100);
-    screen.style.fontSize = size + "px";
+    const byWidth = (100 * window.innerWidth) / screen.offsetWidth;
+    const byHeight = (100 * (window.innerHeight - bar.offsetHeight)) / screen.offsetHeight;
+    let size = Math.min(byWidth, byHeight);
+    if (size < SMALLEST_FONT && byHeight > size) size = Math.min(SMALLEST_FONT, byHeight);
+    screen.style.fontSize = Math.floor(size * 100) / 100 + "px";
   }
 
   function init(instance) {

@@ -310,28 +310,39 @@ class PageBehaviour(PageTest):
     def test_keys_reach_the_program_without_a_click(self):
         self.assertEqual(self.page.driver.execute_script("return document.activeElement.id"), "keys")
 
-    def test_the_screen_fills_its_area_and_keeps_its_aspect(self):
-        sizes = []
-        for width, height in ((1280, 900), (800, 1200), (640, 360)):
+    def test_the_screen_scales_with_the_window_and_keeps_its_aspect(self):
+        # (window, whether the screen fits in it): a phone held upright gets
+        # the smallest readable font and scrolls sideways.
+        cases = [((1280, 900), True), ((800, 1200), True), ((640, 360), True), ((360, 740), False)]
+        aspects = []
+        for (width, height), fits in cases:
             self.page.driver.set_window_size(width, height)
             self.page.driver.execute_script("window.dispatchEvent(new Event('resize'))")
             box = self.page.driver.execute_script(
-                "const s = document.getElementById('screen').getBoundingClientRect();"
-                "const rows = Array.from(document.getElementById('screen').children).map("
-                "  r => r.getBoundingClientRect());"
+                "const screen = document.getElementById('screen');"
+                "const s = screen.getBoundingClientRect();"
+                "const rows = Array.from(screen.children).map(r => r.getBoundingClientRect());"
                 "return {width: s.width, height: s.height, vw: window.innerWidth, vh: window.innerHeight,"
-                "        rowTops: rows.map(r => r.top - s.top), rowHeight: rows[0].height};")
+                "        font: parseFloat(getComputedStyle(screen).fontSize),"
+                "        rowTops: rows.map(r => r.top - s.top), rowHeight: rows[0].height,"
+                "        rowWidths: Array.from(screen.children).map(r => r.scrollWidth)};")
             with self.subTest(window=(width, height)):
-                self.assertLessEqual(box["width"], box["vw"] + 0.5, "the screen is wider than the window")
-                self.assertLessEqual(box["height"], box["vh"], "the screen is taller than the window")
-                # Rows stacked without gaps: the blue fills exactly 25 rows.
+                if fits:
+                    self.assertLessEqual(box["width"], box["vw"] + 0.5, "the screen is wider than the window")
+                    self.assertLessEqual(box["height"], box["vh"], "the screen is taller than the window")
+                    self.assertTrue(box["width"] >= 0.9 * box["vw"] or box["height"] >= 0.8 * box["vh"],
+                                    "the screen does not grow with the window")
+                else:
+                    self.assertGreaterEqual(box["font"], 9, "too small to read")
+                # The blue fills exactly 25 rows of 80 cells: no row wraps or leaves a gap.
                 self.assertAlmostEqual(box["height"], 25 * box["rowHeight"], delta=0.5)
                 for r, top in enumerate(box["rowTops"]):
                     self.assertAlmostEqual(top, r * box["rowHeight"], delta=0.5)
-                sizes.append(box["width"] / box["height"])
-        self.assertLess(max(sizes) - min(sizes), 0.02, "the aspect changes with the window")
+                for row_width in box["rowWidths"]:
+                    self.assertLessEqual(row_width, box["width"] + 1)
+                aspects.append(box["width"] / box["height"])
+        self.assertLess(max(aspects) - min(aspects), 0.02, "the aspect changes with the window")
         self.page.driver.set_window_size(1280, 900)
-
 
 if __name__ == "__main__":
     if len(sys.argv) < 2:
