@@ -86,8 +86,9 @@
     document.body.dataset.state = "ended";
     document.body.dataset.status = String(code);
     status.textContent = "Программа завершилась с кодом " + code + ".";
+    // Not focused at once: the key that ended the program must not also
+    // press the button on its way up.
     again.hidden = false;
-    again.focus();
   }
 
   function start() {
