@@ -1,9 +1,10 @@
 # Thin wrapper over CMake: `make run` builds and starts zim, `make test`
-# builds everything and runs every test (unit and end to end) through CTest.
+# builds everything and runs every test (unit and end to end) through CTest;
+# `make web` builds the browser page with emscripten.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build program run test clean
+.PHONY: all build program run test clean web
 
 all: build
 
@@ -34,3 +35,11 @@ test: $(BUILD)/.configured
 
 clean:
 	rm -rf $(BUILD)
+
+# The browser page, with emscripten: a static site in $(WEB_BUILD)/site.
+WEB_BUILD ?= build-web
+web: export NODE_PATH := $(or $(NODE_PATH),/usr/share/nodejs)
+web:
+	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || \
+	  emcmake cmake -S . -B $(WEB_BUILD) -DZIM_WEB=ON -DCMAKE_BUILD_TYPE=MinSizeRel
+	cmake --build $(WEB_BUILD) -j $(JOBS)

@@ -97,10 +97,10 @@ TEST(Cp866Test, AppendUtf8WritesEachLength) {
 }
 
 TEST(Cp866DeathTest, TextOutsideTheCodePageAborts) {
-  EXPECT_DEATH(ToCp866("1 €"), "");
-  EXPECT_DEATH(ToCp866("ab\xD0"), "");        // cut short
-  EXPECT_DEATH(ToCp866("\xC0\x80"), "");      // overlong
-  EXPECT_DEATH(ToCp866("\xED\xA0\x80"), "");  // surrogate
+  EXPECT_DEATH_IF_SUPPORTED(ToCp866("1 €"), "");
+  EXPECT_DEATH_IF_SUPPORTED(ToCp866("ab\xD0"), "");        // cut short
+  EXPECT_DEATH_IF_SUPPORTED(ToCp866("\xC0\x80"), "");      // overlong
+  EXPECT_DEATH_IF_SUPPORTED(ToCp866("\xED\xA0\x80"), "");  // surrogate
 }
 
 }  // namespace

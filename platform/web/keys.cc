@@ -1,0 +1,104 @@
+// Browser key events as PC key codes, following the terminal key decoder.
+#include "platform/web/keys.h"
+
+#include "screen/cp866.h"
+
+namespace zim {
+namespace {
+
+constexpr int kEsc = 27;
+
+// The code of a character typed alone: printable ASCII as itself, any other
+// character as its CP866 code. The control-range pictures of the code page
+// are no keys (a pasted ► must not act as Ctrl-P), as in the key decoder.
+std::vector<int> CodesOfCharacter(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return {static_cast<int>(ch)};
+  const int code = UnicodeToCp866(ch);
+  if (code >= 0x80) return {code};
+  return {};
+}
+
+// The ASCII key that a character lies on: itself, or the key of a Cyrillic
+// letter in the Russian layout, or else the key the event names.
+uint8_t KeyOf(const WebKeyEvent& event) {
+  if (event.ch >= 0x20 && event.ch < 0x7F) return static_cast<uint8_t>(event.ch);
+  const uint8_t cyrillic = LatinKeyOfCyrillic(event.ch);
+  return cyrillic != 0 ? cyrillic : event.us_key;
+}
+
+// Ctrl with a character key, as the terminal sends it: the control byte of a
+// letter, of [ and of ]; Ctrl-Space is 0 and 3; Ctrl-\ is the break key.
+std::vector<int> CodesOfCtrlCharacter(const WebKeyEvent& event) {
+  const uint8_t key = event.us_key != 0 ? event.us_key : KeyOf(event);
+  const uint8_t typed = KeyOf(event);
+  if (typed == '\\' || key == '\\') return {kWebBreak};
+  std::vector<int> codes;
+  if ((typed >= 'a' && typed <= 'z') || (typed >= 'A' && typed <= 'Z')) {
+    codes = {typed & 0x1F};
+  } else if (typed == '[' || typed == ']') {
+    codes = {typed & 0x1F};
+  } else if (typed == ' ' || key == ' ') {
+    return {0, kCtrlSpaceScanCode};
+  } else {
+    return {};
+  }
+  // Alt as well: the escape before the control byte, which has no Alt code.
+  if (event.modifiers & kAltModifier) codes.insert(codes.begin(), kEsc);
+  return codes;
+}
+
+// Alt with a character key: 0 and the Alt scan code of its key; a key
+// without one gives Esc and then the character.
+std::vector<int> CodesOfAltCharacter(const WebKeyEvent& event) {
+  const uint8_t key = event.us_key != 0 ? event.us_key : KeyOf(event);
+  const int scan = key != 0 ? AltScanCode(key) : 0;
+  if (scan != 0) return {0, scan};
+  std::vector<int> codes = CodesOfCharacter(event.ch);
+  if (codes.empty()) return {};
+  codes.insert(codes.begin(), kEsc);
+  return codes;
+}
+
+}  // namespace
+
+std::vector<int> CodesOfKeyEvent(const WebKeyEvent& event) {
+  const int m = event.modifiers;
+  const bool alt = (m & kAltModifier) != 0;
+  const bool ctrl = (m & kCtrlModifier) != 0;
+  const int index = static_cast<int>(event.key);
+  if (index < kPcKeyCount) return {0, PcScanCode(static_cast<PcKey>(index), m)};
+  switch (event.key) {
+    case WebKey::kEnter:
+      return alt ? std::vector<int>{0, AltScanCode('\r')} : std::vector<int>{'\r'};
+    case WebKey::kBackspace:
+      return alt ? std::vector<int>{0, AltScanCode('\b')} : std::vector<int>{'\b'};
+    case WebKey::kTab:
+      if (m & kShiftModifier) return {0, kShiftTabScanCode};
+      return alt ? std::vector<int>{0, AltScanCode('\t')} : std::vector<int>{'\t'};
+    case WebKey::kEscape:
+      return alt ? std::vector<int>{kEsc, kEsc} : std::vector<int>{kEsc};
+    case WebKey::kPause:
+      // Ctrl-Break; Pause alone is no key of the program.
+      return ctrl ? std::vector<int>{kWebBreak} : std::vector<int>{};
+    case WebKey::kCharacter:
+      if (ctrl) return CodesOfCtrlCharacter(event);
+      if (alt) return CodesOfAltCharacter(event);
+      return CodesOfCharacter(event.ch);
+    default:
+      return {};
+  }
+}
+
+std::vector<int> CodesOfPastedCharacter(char32_t ch) {
+  switch (ch) {
+    case '\r':
+    case '\n':
+      return {'\r'};
+    case '\t':
+      return {'\t'};
+    default:
+      return CodesOfCharacter(ch);
+  }
+}
+
+}  // namespace zim
