@@ -5,7 +5,10 @@
 #include "ansi/charset.h"
 
 #include <gtest/gtest.h>
+#if __has_include(<iconv.h>)
 #include <iconv.h>
+#define ZIM_HAVE_ICONV 1
+#endif
 
 #include <cerrno>
 #include <optional>
@@ -23,8 +26,9 @@ constexpr Charset kSingleByteSets[] = {Charset::kKoi8R, Charset::kKoi8U, Charset
                                        Charset::kIso8859_5};
 
 // Converts `in` from one set to another with iconv(3); nothing when iconv
-// refuses a byte or lacks a set.
+// refuses a byte or lacks a set, or where there is no iconv.
 std::optional<std::string> Iconv(const char* from, const char* to, const std::string& in) {
+#ifdef ZIM_HAVE_ICONV
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string out(in.size() * 4 + 8, '\0');
@@ -37,6 +41,12 @@ std::optional<std::string> Iconv(const char* from, const char* to, const std::st
   if (done == static_cast<std::size_t>(-1) || in_left != 0) return std::nullopt;
   out.resize(out.size() - out_left);
   return out;
+#else
+  (void)from;
+  (void)to;
+  (void)in;
+  return std::nullopt;
+#endif
 }
 
 // The character of one byte of `set` by iconv, U+0000 when it has none.
@@ -54,17 +64,18 @@ std::string Utf8(char32_t ch) {
   return out;
 }
 
+// The system's iconv can serve as the reference for `set`: it has the set,
+// and it refuses a character the set lacks rather than putting another in
+// its place (as some small C libraries do).
 bool IconvKnows(Charset set) {
-  iconv_t cd = iconv_open("UTF-8", CharsetName(set));
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  iconv_close(cd);
-  return true;
+  if (!Iconv("UTF-8", CharsetName(set), "A")) return false;
+  return !Iconv("UTF-8", CharsetName(set), "\u4e00");
 }
 
 class SingleByteSet : public ::testing::TestWithParam<Charset> {
  protected:
   void SetUp() override {
-    if (!IconvKnows(GetParam())) GTEST_SKIP() << "this system's iconv lacks " << CharsetName(GetParam());
+    if (!IconvKnows(GetParam())) GTEST_SKIP() << "no strict iconv for " << CharsetName(GetParam()) << " here";
   }
 };
 
@@ -209,15 +220,15 @@ TEST(CharsetTest, TerminalKeysInASingleByteSet) {
 }
 
 TEST(CharsetTest, TerminalKeysTypedInEachSetGiveTheirCodes) {
-  // Every Cyrillic letter typed in the set's own bytes is its CP866 code.
+  // Every Cyrillic letter typed in the set's own byte (the tables are
+  // checked against iconv above) is its CP866 code.
   for (const Charset set : kSingleByteSets) {
-    if (!IconvKnows(set)) continue;
     for (char32_t letter = U'А'; letter <= U'я'; ++letter) {
-      const auto bytes = Iconv("UTF-8", CharsetName(set), Utf8(letter));
-      ASSERT_TRUE(bytes.has_value());
+      const int byte = ByteOfCharacter(set, letter);
+      ASSERT_GE(byte, 0) << CharsetName(set);
       KeyDecoder decoder(0x1C, set);
       std::vector<int> codes;
-      for (const char b : *bytes) decoder.Feed(static_cast<uint8_t>(b), codes);
+      decoder.Feed(static_cast<uint8_t>(byte), codes);
       EXPECT_EQ(codes, std::vector<int>{UnicodeToCp866(letter)}) << CharsetName(set);
     }
   }
