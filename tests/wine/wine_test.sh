@@ -16,7 +16,7 @@ skip() {
 
 command -v wine >/dev/null 2>&1 || skip "wine is not installed (Debian packages wine and wine64)"
 [ -f "$ZIM_WINE_EXE" ] ||
-  skip "$ZIM_WINE_EXE was not built: mingw-w64 (g++-mingw-w64-x86-64-posix) or GoogleTest's sources (googletest) are missing"
+  skip "$ZIM_WINE_EXE was not built: mingw-w64 (g++-mingw-w64-x86-64-posix) or GoogleTest's sources (googletest) are missing, or ZIM_WINE_TESTS is OFF"
 
 WINEPREFIX=$ZIM_WINE_PREFIX
 WINEDEBUG=-all
