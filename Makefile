@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build program run test clean web
+.PHONY: all build program run test clean web windows
 
 all: build
 
@@ -32,6 +32,13 @@ test: $(BUILD)/.configured
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# zim.exe for Windows, cross-built with mingw-w64, and its zip.
+WINDOWS_BUILD ?= build-windows
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-toolchain.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zim zim_zip
 
 clean:
 	rm -rf $(BUILD)

@@ -34,10 +34,18 @@ inline Step Press(std::string key, std::string screen = "") {
   return {Step::Kind::kKey, std::move(key), std::move(screen)};
 }
 
+// Why the program under test cannot run the current session (a way of
+// ending that its platform does not have, say), or null when it can. Each
+// end-to-end executable links its own answer.
+const char* SessionNotRunHere(const ::testing::TestInfo& test);
+
 class E2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed; the end-to-end tests need it";
+    if (const char* reason = SessionNotRunHere(*::testing::UnitTest::GetInstance()->current_test_info())) {
+      GTEST_SKIP() << reason;
+    }
   }
 
   // Starts the session running `command` (by default the program itself).

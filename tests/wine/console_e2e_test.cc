@@ -1,0 +1,85 @@
+// End to end under wine: the Windows console's own way to break off (Ctrl-Break,
+// for which a terminal has no byte: a launcher in the same console sends it),
+// and a session with both standard input and output on pipes.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/e2e_fixture.h"
+
+namespace zim_e2e {
+namespace {
+
+constexpr int kBreakStatus = 255;
+
+// zim.exe under the break launcher, which sends Ctrl-Break once "$D/break" exists.
+constexpr const char* kRunUnderLauncher = R"(ZIM_BREAK_FILE="$D/break" exec "$ZIM")";
+
+struct CtrlBreakCase {
+  std::string name;
+  std::vector<Step> steps;  // from the start
+  std::string screen;       // with "^C" at the cursor
+};
+
+void PrintTo(const CtrlBreakCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BreakKeyCtrlBreak : public E2eParamTest<CtrlBreakCase> {};
+
+TEST_P(BreakKeyCtrlBreak, EndsWithStatus255AndTheConsoleRestored) {
+  const CtrlBreakCase& c = GetParam();
+  ASSERT_TRUE(Start(kRunUnderLauncher));
+  ASSERT_TRUE(ShowsScreen(zim(), "title"));
+  ASSERT_TRUE(Run(c.steps));
+  const std::string trigger = zim().directory() + "/break";
+  std::ofstream(trigger) << "\n";
+  // Either the program ends, or the launcher finds that the console does not
+  // deliver the event at all.
+  const auto deadline = std::chrono::steady_clock::now() + kExitTimeout;
+  while (!zim().ExitStatus() && std::chrono::steady_clock::now() < deadline) {
+    if (std::filesystem::exists(trigger + ".undelivered")) {
+      GTEST_SKIP() << "this console does not deliver a Ctrl-Break event sent to it (wine 8's does not)";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(EndedWith(kBreakStatus));
+  EXPECT_TRUE(ShowsScreen(zim(), c.screen, CursorCheck::kIgnore));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Everywhere, BreakKeyCtrlBreak,
+    ::testing::Values(CtrlBreakCase{"OnTitle", {}, "title_break"},
+                      CtrlBreakCase{"OnInstructions", {Press("Space", "instructions")}, "instructions_break"},
+                      CtrlBreakCase{"OnMenu", {Press("Space", "instructions"), Press("Enter", "menu")}, "menu_break"},
+                      // The typed characters stay; "^C" follows them.
+                      CtrlBreakCase{"InNumberEntry",
+                                    {Press("Space", "instructions"), Press("Enter", "menu"), Text("L", "selection"),
+                                     Text("a"), Text("12", "nand_typed_12")},
+                                    "nand_break"},
+                      // With the cursor on the last row the screen scrolls only for the line end of "^C".
+                      CtrlBreakCase{"WithTheCursorOnTheLastRow",
+                                    {Press("Space", "instructions"), Press("Enter", "menu"), Text("L", "selection"),
+                                     Text("x", "selection_wrong1")},
+                                    "selection_wrong1_break"}),
+    NameOfCase());
+
+// The keys as CP866 bytes with CR LF line ends: any key on the title, Enter
+// for the menu, "N" for the NE555, R1 = 10000, C1 = 1, and "q" at the return
+// prompt to end. Standard output is a pipe too: the screen's sequences go
+// through cat onto the terminal.
+constexpr const char* kPipedBothWays =
+    R"sh({ printf 'x\r\nN10000\r\n1\r\nq' | "$ZIM"; echo $? > "$D/zim.status"; } | cat; exit "$(cat "$D/zim.status")")sh";
+
+TEST_F(E2eTest, SessionOnPipesPrintsTheNe555ResultAndEndsWithStatusZero) {
+  ASSERT_TRUE(Start(kPipedBothWays));
+  EXPECT_TRUE(EndedWith(0));
+  EXPECT_TRUE(ShowsScreen(zim(), "ne555_10000_1", CursorCheck::kIgnore));
+}
+
+}  // namespace
+}  // namespace zim_e2e
