@@ -43,8 +43,10 @@ export LSAN_OPTIONS=$common
 export LANG=C.UTF-8
 
 status=0
-# The build test (a plain configure without GoogleTest) has nothing to sanitize.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE build || status=$?
+# The build test (a plain configure without GoogleTest) has nothing to
+# sanitize, and neither have the browser page and zim.exe, which are built
+# without the sanitizers and tested by the ordinary build.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE '^(build|web|wine)$' || status=$?
 
 found=0
 if compgen -G "$reports/report*" >/dev/null; then
