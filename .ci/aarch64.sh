@@ -47,11 +47,13 @@ if [ "$status" -ne 0 ]; then
 fi
 passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log" | tail -1)
 skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below.*/\1/p' "$log" | tail -1)
-# Only the comparisons with x87 long double may skip (their names say x87).
-unexpected=$(grep -E '^\[  SKIPPED \] [A-Za-z_][A-Za-z0-9_/]*\.' "$log" | grep -v -i 'x87' || true)
+# Only the comparisons with x87 long double (their names say x87) and those
+# of the character-set tables with the system's iconv (the SingleByteSet
+# tests), whose conversion modules the cross sysroot lacks, may skip.
+unexpected=$(grep -E '^\[  SKIPPED \] [A-Za-z_][A-Za-z0-9_/]*\.' "$log" | grep -v -i -E 'x87|/SingleByteSet\.' || true)
 if [ -n "$unexpected" ]; then
   echo "aarch64: tests skipped that must run everywhere:" >&2
   echo "$unexpected" >&2
   exit 1
 fi
-echo "aarch64: ${passed:-0} passed, ${skipped:-0} skipped (the x87 comparisons)"
+echo "aarch64: ${passed:-0} passed, ${skipped:-0} skipped (the x87 and iconv comparisons)"
