@@ -2,11 +2,45 @@
 
 #include <langinfo.h>
 
+#include <cctype>
 #include <clocale>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace zim {
 
+namespace {
+
+// The locale name that setlocale(LC_CTYPE, "") takes from the environment.
+std::string_view EnvironmentLocale() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return {};
+}
+
+// The name says UTF-8 itself, or is the C/POSIX locale: setting the locale
+// (which reads the locale files, a large part of the start-up time) would
+// only tell the same.
+bool NamesUtf8OrC(std::string_view name) {
+  if (name.empty() || name == "C" || name == "POSIX") return true;
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = name.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  std::string lower;
+  for (const char c : codeset) {
+    if (c != '-') lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return lower == "utf8";
+}
+
+}  // namespace
+
 Charset LocaleCharset() {
+  if (NamesUtf8OrC(EnvironmentLocale())) return Charset::kUtf8;
   // Only the character classification: numbers and messages stay as they are.
   if (std::setlocale(LC_CTYPE, "") == nullptr) return Charset::kUtf8;
   const char* codeset = nl_langinfo(CODESET);
