@@ -110,11 +110,25 @@ constexpr StandInEntry kStandIns[] = {
 
 }  // namespace
 
-Charset CharsetOfCodeset(std::string_view codeset) {
+namespace {
+
+// The codeset name upper-cased, without "-" and "_".
+std::string NormalCodeset(std::string_view codeset) {
   std::string name;
   for (const char c : codeset) {
     if (c != '-' && c != '_') name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
+  return name;
+}
+
+}  // namespace
+
+bool NamesUtf8(std::string_view codeset) {
+  return NormalCodeset(codeset) == "UTF8";
+}
+
+Charset CharsetOfCodeset(std::string_view codeset) {
+  const std::string name = NormalCodeset(codeset);
   if (name == "KOI8R") return Charset::kKoi8R;
   if (name == "KOI8U") return Charset::kKoi8U;
   if (name == "CP1251" || name == "WINDOWS1251") return Charset::kCp1251;

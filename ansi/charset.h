@@ -43,6 +43,10 @@ inline constexpr Charset kAllCharsets[] = {Charset::kUtf8,   Charset::kKoi8R, Ch
 // is UTF-8.
 Charset CharsetOfCodeset(std::string_view codeset);
 
+// The codeset name is UTF-8 itself (in any case, with or without "-" or
+// "_"), not merely a name CharsetOfCodeset does not know.
+bool NamesUtf8(std::string_view codeset);
+
 // The set's name as iconv knows it.
 const char* CharsetName(Charset charset);
 

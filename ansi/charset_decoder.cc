@@ -3,17 +3,6 @@
 #include "screen/cp866.h"
 
 namespace zim {
-namespace {
-
-// The CP866 code of a character read from input, or -1: only characters
-// above ASCII count, since the pictures of the control range are no keys.
-int KeyOfCharacter(char32_t ch) {
-  if (ch < 0x80) return -1;
-  const int code = UnicodeToCp866(ch);
-  return code >= 0x80 ? code : -1;
-}
-
-}  // namespace
 
 void CharsetDecoder::Feed(uint8_t byte, std::vector<int>& out) {
   if (!IsSingleByte(charset_)) {
@@ -24,7 +13,7 @@ void CharsetDecoder::Feed(uint8_t byte, std::vector<int>& out) {
     out.push_back(byte);
     return;
   }
-  const int code = KeyOfCharacter(CharacterOfByte(charset_, byte));
+  const int code = TypedCharacterCode(CharacterOfByte(charset_, byte));
   out.push_back(code >= 0 ? code : byte);
 }
 
@@ -42,7 +31,7 @@ void CharsetDecoder::FeedUtf8(uint8_t byte, std::vector<int>& out) {
     low_ = 0x80;
     high_ = 0xBF;
     if (--needed_ > 0) return;
-    const int code = KeyOfCharacter(character_);
+    const int code = TypedCharacterCode(character_);
     if (code >= 0) {
       out.push_back(code);
       held_.clear();

@@ -248,7 +248,7 @@ void Frame::FullClear(int rows, int columns) {
 // ones blank in the background that erasing gives.
 void Frame::Scroll(int rows) {
   if (shape_.rows > kScreenRows && !state_.scroll_region) {
-    out_ += "\x1b[1;25r";  // homes the cursor
+    out_ += "\x1b[1;" + std::to_string(kScreenRows) + "r";  // homes the cursor
     state_.scroll_region = true;
     state_.cursor_row = state_.cursor_column = 1;
   }

@@ -1,6 +1,7 @@
 // The key decoder's state machine: one state per kind of unfinished input
 // (escape, CSI, SS3, UTF-8), and the tables that turn a finished sequence
-// into PC scan codes.
+// into the key it names; the key's scan code comes from the PC keyboard's
+// table (screen/pc_keyboard.h).
 #include "ansi/key_decoder.h"
 
 #include <array>
@@ -399,11 +400,8 @@ void KeyDecoder::EmitAltKey(uint8_t ascii, std::vector<int>& out) {
 }
 
 void KeyDecoder::EmitCharacter(char32_t ch, std::vector<int>& out) {
-  const int code = UnicodeToCp866(ch);
-  // Characters outside ASCII give their code when the code page has one; the
-  // control-range pictures are not typed keys (a pasted ► must not act as
-  // Ctrl-P), and neither is the house (which would be Backspace).
-  if (code >= 0x80) out.push_back(code);
+  const int code = TypedCharacterCode(ch);
+  if (code >= 0) out.push_back(code);
 }
 
 }  // namespace zim

@@ -60,8 +60,9 @@ constexpr std::string_view kPeriodLine = " Период равен =0.0139сек
 // The rows that a terminal of 80x25 shows after `output`: cursor moves
 // (CSI row;column H), clearing (CSI 2J), CR, LF (scrolling on the last row)
 // and UTF-8 text; colours and modes are passed over, and autowrap is off, as
-// zim sets it. The backend places every changed cell itself and leaves
-// unchanged blanks alone, so the result lines stand whole only on the screen.
+// zim sets it. The other motions and erases that the frame writer also sends
+// are passed over too, so this is only good for rows that are written whole
+// once, as the result lines are; the check is that they stand there.
 std::vector<std::string> ReplayScreen(const std::string& output) {
   constexpr int kRows = zim::kScreenRows;
   constexpr int kColumns = zim::kScreenColumns;
@@ -267,9 +268,9 @@ struct FrameCount {
   int status = -1;
 };
 
-// The same session in this process, in the program's own loop over the real
-// terminal backend: the script through a pipe, the output into an unlinked
-// file whose length is the bytes written.
+// The same session in this process, in a loop like the program's own
+// (platform/posix/main.cc, less its stops) over the real terminal backend: the script through a pipe, the output into
+// an unlinked file whose length is the bytes written.
 FrameCount CountFrames() {
   int in[2];
   if (pipe2(in, O_CLOEXEC) != 0) Fail("pipe");

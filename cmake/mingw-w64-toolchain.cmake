@@ -2,9 +2,10 @@
 # POSIX-threads variant (g++-mingw-w64-x86-64-posix):
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-toolchain.cmake
 # The C++ runtime, libgcc and winpthread are linked in statically, so the
-# program needs no DLL beyond Windows' own. Test executables run under wine
-# when it is installed. Libraries built for the target (GoogleTest, say) are
-# found through CMAKE_PREFIX_PATH or <Package>_DIR.
+# program needs no DLL beyond Windows' own. The test executables built this
+# way are run under wine from the host's build (tests/wine). Libraries built
+# for the target (GoogleTest, say) are found through CMAKE_PREFIX_PATH or
+# <Package>_DIR.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -23,8 +24,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Every executable (the tests too) without the runtime DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-find_program(ZIM_WINE wine)
-if(ZIM_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZIM_WINE})
-endif()

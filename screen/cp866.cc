@@ -130,6 +130,12 @@ int UnicodeToCp866(char32_t ch) {
   return it->second;
 }
 
+int TypedCharacterCode(char32_t ch) {
+  if (ch < 0x80) return -1;
+  const int code = UnicodeToCp866(ch);
+  return code >= 0x80 ? code : -1;
+}
+
 void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
     out += static_cast<char>(ch);

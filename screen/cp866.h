@@ -24,6 +24,12 @@ char32_t Cp866ToUnicode(uint8_t code);
 // Keyboard input does not take those glyphs as keys (see KeyDecoder).
 int UnicodeToCp866(char32_t ch);
 
+// The key code of a typed character outside ASCII: its CP866 code when the
+// code page has it among its upper 128 bytes, or -1. The pictures of the
+// control range are no keys (a pasted ► must not act as Ctrl-P), and neither
+// is the house (which would be Backspace).
+int TypedCharacterCode(char32_t ch);
+
 // Appends `ch` to `out` in UTF-8.
 void AppendUtf8(std::string& out, char32_t ch);
 

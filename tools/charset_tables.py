@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the upper halves (bytes 0x80-0xFF) of the single-byte character
 sets in ansi/charset.cc, as the system's iconv converts them to Unicode.
-A byte that iconv does not convert is 0. The unit test CharsetTables checks
+A byte that iconv does not convert is 0. The unit tests Sets/SingleByteSet.* (tests/charset_test.cc) check
 the committed tables against iconv again, both ways.
 
     tools/charset_tables.py > /tmp/tables.inc

@@ -2,10 +2,8 @@
 
 #include <langinfo.h>
 
-#include <cctype>
 #include <clocale>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 
 namespace zim {
@@ -28,13 +26,8 @@ bool NamesUtf8OrC(std::string_view name) {
   if (name.empty() || name == "C" || name == "POSIX") return true;
   const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) return false;
-  std::string_view codeset = name.substr(dot + 1);
-  codeset = codeset.substr(0, codeset.find('@'));
-  std::string lower;
-  for (const char c : codeset) {
-    if (c != '-') lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  }
-  return lower == "utf8";
+  const std::string_view codeset = name.substr(dot + 1);
+  return NamesUtf8(codeset.substr(0, codeset.find('@')));
 }
 
 }  // namespace

@@ -46,14 +46,14 @@ int main(int argc, char** argv) {
     zim::WriteOutcome(*outcome);
     return outcome->status;
   }
-  if (const auto problem = zim::ScreenUnavailable(1, std::getenv("TERM"))) {
+  const char* term = std::getenv("TERM");
+  if (const auto problem = zim::ScreenUnavailable(1, term)) {
     std::fputs(problem->c_str(), stderr);
     return 1;
   }
   int status = 0;
   int signal = 0;
   {
-    const char* term = std::getenv("TERM");
     zim::Terminal terminal(0, 1, term != nullptr ? term : "", zim::LocaleCharset());
     zim::Session session;
     try {

@@ -34,20 +34,19 @@ constexpr const char kUsage[] =
 std::optional<OptionsOutcome> ReadOptions(int argc, const char* const* argv) {
   if (argc <= 1) return std::nullopt;
   const std::string_view first = argv[1] != nullptr ? argv[1] : "";
+  // Any other word, and any word after an option, is refused.
+  auto unknown = [](std::string_view word) {
+    return OptionsOutcome{2, "", "zim: unknown option '" + std::string(word) + "'\nTry 'zim --help'.\n"};
+  };
   OptionsOutcome outcome;
   if (first == "--help" || first == "-h") {
     outcome.out = kUsage;
   } else if (first == "--version") {
     outcome.out = std::string("zim ") + ZIM_VERSION + "\n";
   } else {
-    outcome.status = 2;
-    outcome.err = "zim: unknown option '" + std::string(first) + "'\nTry 'zim --help'.\n";
-    return outcome;
+    return unknown(first);
   }
-  if (argc > 2) {
-    // Nothing may follow: the extra word is reported like any unknown option.
-    outcome = OptionsOutcome{2, "", "zim: unknown option '" + std::string(argv[2]) + "'\nTry 'zim --help'.\n"};
-  }
+  if (argc > 2) return unknown(argv[2] != nullptr ? argv[2] : "");
   return outcome;
 }
 

@@ -18,8 +18,6 @@ class RawMode {
   // Raw mode again after Leave (taking the terminal up after a stop).
   void Reenter();
 
-  bool entered() const { return entered_; }
-  bool have_saved() const { return have_saved_; }
   const termios& saved() const { return saved_; }
   // The terminal's quit key (VQUIT), or -1 when it has none.
   int quit_key() const;

@@ -31,10 +31,6 @@ void DrainWake();
 bool BreakRequested();
 // The terminating signal that has come (SIGTERM, SIGHUP), or 0.
 int TerminateSignal();
-// A stop is due: the break key or a terminating signal.
-inline bool StopRequested() {
-  return BreakRequested() || TerminateSignal() != 0;
-}
 // Each true once per signal that came.
 bool TakeResize();
 bool TakeSuspend();

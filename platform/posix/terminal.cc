@@ -28,7 +28,6 @@ constexpr int kSequenceWaitMs = 50;
 Terminal::Terminal(int input_fd, int output_fd, const std::string& term, Charset charset)
     : input_fd_(input_fd),
       output_fd_(output_fd),
-      charset_(charset),
       glyphs_(GlyphsFor(charset)),
       decoder_(-1, charset),
       pipe_input_(charset) {
@@ -39,9 +38,9 @@ Terminal::Terminal(int input_fd, int output_fd, const std::string& term, Charset
   signals::Install();
   if (input_is_terminal_ && raw_mode_.Enter(input_fd)) {
     signals::SetFatalSettings(input_fd, &raw_mode_.saved());
-    decoder_ = KeyDecoder(raw_mode_.quit_key(), charset_);
+    decoder_ = KeyDecoder(raw_mode_.quit_key(), charset);
   }
-  signals::SetFatalScreen(output_fd, false, 1, true, false);
+  PrepareFatalScreen();
   UpdateSize();
 }
 
@@ -63,7 +62,7 @@ void Terminal::Restore() {
   if (restored_) return;
   restored_ = true;
   HandOverToTheShell();
-  signals::SetFatalScreen(output_fd_, false, 1, true, false);
+  PrepareFatalScreen();
   raw_mode_.Leave();
   signals::Uninstall();
 }
@@ -90,15 +89,14 @@ void Terminal::HandleJobControl() {
 
 void Terminal::Suspend() {
   HandOverToTheShell();
-  signals::SetFatalScreen(output_fd_, false, 1, true, false);
+  PrepareFatalScreen();
   raw_mode_.Leave(/*drain=*/true);
   signals::StopUntilContinued();
 }
 
 void Terminal::Resume() {
   raw_mode_.Reenter();
-  UpdateSize();
-  shown_.Forget();
+  ForgetShown();
   if (last_screen_) Draw();
 }
 
@@ -138,8 +136,7 @@ int Terminal::ReadCode() {
     HandleJobControl();
     if (!restored_ && signals::TakeResize()) {
       // Resized while a key is awaited: the screen is redrawn now.
-      UpdateSize();
-      shown_.Forget();
+      ForgetShown();
       if (last_screen_) Draw();
     }
     if (PendingStop()) return -1;
@@ -247,16 +244,23 @@ void Terminal::Present(const Screen& screen) {
   if (restored_) return;
   last_screen_ = screen;
   HandleJobControl();
-  if (signals::TakeResize()) {
-    UpdateSize();
-    shown_.Forget();
-  }
+  if (signals::TakeResize()) ForgetShown();
   Draw();
+}
+
+void Terminal::ForgetShown() {
+  UpdateSize();
+  shown_.Forget();
+}
+
+void Terminal::PrepareFatalScreen() {
+  signals::SetFatalScreen(output_fd_, shown_.drawn, shown_.drawn ? shown_.cursor_row : 1,
+                          !shown_.drawn || shown_.line_end_at_hand_over, shown_.drawn && shown_.scroll_region);
 }
 
 void Terminal::Draw() {
   const std::string out = WriteFrame(shown_, *last_screen_, shape_, glyphs_);
-  signals::SetFatalScreen(output_fd_, true, shown_.cursor_row, shown_.line_end_at_hand_over, shown_.scroll_region);
+  PrepareFatalScreen();
   if (!output_gone_ && !out.empty()) WriteAll(out);
 }
 

@@ -84,6 +84,11 @@ class Terminal {
   void Resume();
   // Output.
   void UpdateSize();
+  // The size read again and the whole screen sent anew at the next frame.
+  void ForgetShown();
+  // What the fatal-signal handler sends to give the terminal back, as the
+  // known state says.
+  void PrepareFatalScreen();
   void Draw();
   void HandOverToTheShell();
   void WriteAll(const std::string& bytes);
@@ -91,7 +96,6 @@ class Terminal {
 
   int input_fd_;
   int output_fd_;
-  Charset charset_;
   const GlyphTable& glyphs_;
   bool input_is_terminal_ = false;
   RawMode raw_mode_;

@@ -13,8 +13,8 @@ constexpr int kEsc = 27;
 // are no keys (a pasted ► must not act as Ctrl-P), as in the key decoder.
 std::vector<int> CodesOfCharacter(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return {static_cast<int>(ch)};
-  const int code = UnicodeToCp866(ch);
-  if (code >= 0x80) return {code};
+  const int code = TypedCharacterCode(ch);
+  if (code >= 0) return {code};
   return {};
 }
 
