@@ -1,7 +1,8 @@
-// The Windows console's key events and piped bytes as key codes.
+// The Windows console's key events, and piped bytes, as key codes.
 #include <string>
 #include <vector>
 
+#include "ansi/pipe_input.h"
 #include "gtest/gtest.h"
 #include "platform/windows/console_keys.h"
 
@@ -104,7 +105,10 @@ TEST(ConsoleKeys, CountOnlyPressesAsOftenAsTheyRepeat) {
   EXPECT_EQ(Codes(repeated), (std::vector<int>{0, 0x50}));
 }
 
-TEST(PipedKeys, TakeBytesAsTheyStandWithEitherLineEnd) {
+// Piped input goes through PipeInput with its default, CP866; the line-end
+// cases that tests/pipe_input_test.cc has as well (LF LF, CR CR LF) are left
+// to it.
+TEST(PipeInput, TakesPipedBytesAsTheyStandWithEitherLineEnd) {
   struct Case {
     std::string name;
     std::vector<std::string> chunks;  // as the reads deliver them
@@ -116,16 +120,15 @@ TEST(PipedKeys, TakeBytesAsTheyStandWithEitherLineEnd) {
       {"cr lf", {"1\r\n2\r\n"}, {'1', 13, '2', 13}},
       {"cr alone", {"1\r2"}, {'1', 13, '2'}},
       {"cr lf across reads", {"1\r", "\n2"}, {'1', 13, '2'}},
-      {"lf lf", {"\n\n"}, {13, 13}},
-      {"cr cr lf", {"\r\r\n"}, {13, 13}},
       {"nul", {std::string("\0x", 2)}, {0, 'x'}},
   };
   for (const Case& c : cases) {
-    PipedKeys keys;
+    PipeInput input;
     std::vector<int> codes;
     for (const std::string& chunk : c.chunks) {
-      keys.Feed(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size(), codes);
+      input.Feed(reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size(), codes);
     }
+    input.Finish(codes);
     EXPECT_EQ(codes, c.codes) << c.name;
   }
 }

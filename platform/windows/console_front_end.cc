@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "ansi/glyph_table.h"
 #include "screen/cp866.h"
 
 namespace zim::windows {
@@ -31,21 +30,6 @@ BOOL WINAPI OnControl(DWORD event) {
 }
 
 constexpr int kScreenDefaultTextColor = 7;  // light grey, a new cell's
-
-// Attributes back to normal, autowrap on, cursor shown.
-constexpr char kResetSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h";
-
-void AppendCursorMove(std::string& out, int row, int column) {
-  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
-}
-
-// The PC palette in ANSI order, for the sequences.
-constexpr int kAnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void AppendColours(std::string& out, int text_color, int background) {
-  out += "\x1b[" + std::to_string((text_color < 8 ? 30 : 90) + kAnsiIndex[text_color & 7]) + ';' +
-         std::to_string(40 + kAnsiIndex[background & 7]) + 'm';
-}
 
 bool IsBlank(uint8_t glyph) {
   return glyph == ' ' || glyph == 0x00 || glyph == 0xFF;
@@ -164,20 +148,17 @@ bool ConsoleFrontEnd::OnControlEvent(DWORD event) {
 }
 
 void ConsoleFrontEnd::HandOver() {
-  if (!started_ || output_gone_) return;
+  if (output_gone_) return;
+  if (!output_is_console_) {
+    WriteBytes(zim::HandOver(terminal_));
+    return;
+  }
+  if (!started_) return;
   const int row = placed_row_ > 0 ? placed_row_ : 1;
-  if (output_is_console_) {
-    SetConsoleMode(output_, saved_output_mode_);
-    SetConsoleCursorPosition(output_, COORD{origin_.X, static_cast<SHORT>(origin_.Y + row - 1)});
-    if (line_end_at_restore_) {
-      DWORD written = 0;
-      WriteConsoleW(output_, L"\r\n", 2, &written, nullptr);
-    }
-  } else {
-    std::string out = kResetSequence;
-    AppendCursorMove(out, row, 1);
-    if (line_end_at_restore_) out += "\r\n";
-    WriteBytes(out);
+  SetConsoleCursorPosition(output_, COORD{origin_.X, static_cast<SHORT>(origin_.Y + row - 1)});
+  if (line_end_at_restore_) {
+    DWORD written = 0;
+    WriteConsoleW(output_, L"\r\n", 2, &written, nullptr);
   }
 }
 
@@ -224,6 +205,7 @@ int ConsoleFrontEnd::ReadCode() {
       std::lock_guard<std::mutex> guard(lock_);
       UpdateSize();
       front_valid_ = false;
+      terminal_.Forget();
       if (last_screen_) Draw();
     }
     if (PendingStop()) return -1;
@@ -295,9 +277,12 @@ void ConsoleFrontEnd::TakePipedBytes() {
     ended = pipe_->ended;
   }
   std::vector<int> codes;
-  piped_keys_.Feed(bytes.data(), bytes.size(), codes);
+  pipe_input_.Feed(bytes.data(), bytes.size(), codes);
+  if (ended) {
+    pipe_input_.Finish(codes);
+    end_of_input_ = true;
+  }
   codes_.insert(codes_.end(), codes.begin(), codes.end());
-  if (ended) end_of_input_ = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -325,6 +310,16 @@ void ConsoleFrontEnd::Present(const Screen& screen) {
 }
 
 void ConsoleFrontEnd::Draw() {
+  if (output_is_console_) {
+    DrawToConsole();
+  } else {
+    const std::string out = WriteFrame(terminal_, *last_screen_, shape_);
+    WriteBytes(out);
+    if (output_gone_) terminal_.Forget();  // what the output shows is not known
+  }
+}
+
+void ConsoleFrontEnd::DrawToConsole() {
   const Screen& screen = *last_screen_;
   const int rows = std::clamp(window_rows_, 1, kScreenRows);
   // On a short window the rows shown follow the cursor.
@@ -337,20 +332,6 @@ void ConsoleFrontEnd::Draw() {
     top_row_ = top;
     front_valid_ = false;
   }
-  if (output_is_console_) {
-    DrawToConsole();
-  } else {
-    DrawAsSequences();
-  }
-  started_ = true;
-  front_valid_ = true;
-  placed_row_ = cursor_row - top_row_ + 1;
-  line_end_at_restore_ = !CursorOnEmptyRow(screen);
-}
-
-void ConsoleFrontEnd::DrawToConsole() {
-  const Screen& screen = *last_screen_;
-  const int rows = std::clamp(window_rows_, 1, kScreenRows);
   const int columns = std::clamp(window_columns_, 1, kScreenColumns);
   if (!started_) {
     CONSOLE_CURSOR_INFO cursor = saved_cursor_;
@@ -401,44 +382,10 @@ void ConsoleFrontEnd::DrawToConsole() {
   const int column = std::min(screen.CursorColumn(), columns);
   SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(origin_.X + column - 1),
                                           static_cast<SHORT>(origin_.Y + screen.CursorRow() - top_row_)});
-}
-
-void ConsoleFrontEnd::DrawAsSequences() {
-  const Screen& screen = *last_screen_;
-  const GlyphTable& glyphs = Utf8Glyphs();
-  std::string out;
-  const bool full = !front_valid_;
-  if (!started_) out += "\x1b[?7l";   // autowrap off for the whole run
-  if (full) out += "\x1b[0m\x1b[2J";  // cleared in the default colours
-  int at_row = 0;                     // where the cursor is, 0 when not known
-  int at_column = 0;
-  int text_color = -1;
-  int background = -1;
-  bool drawn = false;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = screen.At(column, row);
-      Cell& shown = front_[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
-      if (!full && shown == cell) continue;
-      shown = cell;
-      if (!drawn) {
-        out += "\x1b[?25l";  // the cursor hidden while it moves about
-        drawn = true;
-      }
-      if (at_row != row || at_column != column) AppendCursorMove(out, row, column);
-      if (cell.text_color != text_color || cell.background != background) {
-        text_color = cell.text_color;
-        background = cell.background;
-        AppendColours(out, text_color, background);
-      }
-      out += glyphs[cell.glyph];
-      at_row = column == kScreenColumns ? 0 : row;
-      at_column = column + 1;
-    }
-  }
-  AppendCursorMove(out, screen.CursorRow(), screen.CursorColumn());
-  if (drawn) out += "\x1b[?25h";
-  WriteBytes(out);
+  started_ = true;
+  front_valid_ = true;
+  placed_row_ = cursor_row - top_row_ + 1;
+  line_end_at_restore_ = !CursorOnEmptyRow(screen);
 }
 
 void ConsoleFrontEnd::WriteBytes(const std::string& bytes) {

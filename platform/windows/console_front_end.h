@@ -15,8 +15,8 @@
 // Input from a console: key events (see console_keys.h), with processed
 // input off so that Ctrl-C is the key 3; where the console still reports
 // Ctrl-C as a control event, that event is the key 3. Ctrl-Break is the
-// break key. Input that is not a console: each byte a key code, LF giving
-// 13; its end is the end of input.
+// break key. Input that is not a console: each byte a key code, LF and CR LF
+// each giving 13 (ansi/pipe_input.h); its end is the end of input.
 //
 // One front end at a time: it owns the process's console control handler.
 #pragma once
@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "ansi/frame_writer.h"
+#include "ansi/pipe_input.h"
 #include "platform/windows/console_keys.h"
 #include "screen/screen.h"
 
@@ -75,7 +77,6 @@ class ConsoleFrontEnd {
   void UpdateSize();
   void Draw();
   void DrawToConsole();
-  void DrawAsSequences();
   void HandOver();
   void WriteBytes(const std::string& bytes);
 
@@ -101,15 +102,20 @@ class ConsoleFrontEnd {
   std::atomic<int> ctrl_c_events_{0};
   std::atomic<bool> break_requested_{false};
   std::shared_ptr<PipeReader> pipe_;
-  PipedKeys piped_keys_;
+  PipeInput pipe_input_;  // CP866: each byte its own code
   std::deque<int> codes_;
   bool end_of_input_ = false;
   std::optional<Stop> stop_;
   bool resized_ = false;
 
   // Output.
-  bool started_ = false;
   bool output_gone_ = false;
+  // Output that is not a console: what it is known to show, for the frame
+  // writer, and the terminal taken to read it (80x25, its sequences known).
+  TerminalState terminal_;
+  TerminalShape shape_;
+  // Output to a console.
+  bool started_ = false;
   COORD origin_{0, 0};  // the window's top left in the buffer
   int window_columns_ = kScreenColumns;
   int window_rows_ = kScreenRows;

@@ -1,4 +1,4 @@
-// Console key events and piped bytes as key codes.
+// Console key events as key codes.
 #include "platform/windows/console_keys.h"
 
 #include "screen/cp866.h"
@@ -127,18 +127,6 @@ void AppendKeyCodes(const ConsoleKeyEvent& event, std::vector<int>& out) {
   if (!event.key_down) return;
   const int times = event.repeat_count > 0 ? event.repeat_count : 1;
   for (int i = 0; i < times; ++i) AppendOnce(event, out);
-}
-
-void PipedKeys::Feed(const unsigned char* bytes, std::size_t count, std::vector<int>& out) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned char byte = bytes[i];
-    if (byte == '\n') {
-      if (!last_byte_was_cr_) out.push_back(13);
-    } else {
-      out.push_back(byte);
-    }
-    last_byte_was_cr_ = byte == '\r';
-  }
 }
 
 }  // namespace zim::windows

@@ -16,12 +16,8 @@
 // Only key presses count, each as many times as the event repeats it; the
 // modifier keys alone give nothing. Backspace, Tab, Enter and Esc give their
 // codes also when the event carries no character for them.
-//
-// Piped input: each byte is a key code as it stands; LF gives 13, and CR
-// followed by LF a single 13, so that scripts with either line end work.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -65,14 +61,5 @@ struct ConsoleKeyEvent {
 
 // Appends the key codes (0-255) of `event` to `out`.
 void AppendKeyCodes(const ConsoleKeyEvent& event, std::vector<int>& out);
-
-// Bytes of piped input as key codes.
-class PipedKeys {
- public:
-  void Feed(const unsigned char* bytes, std::size_t count, std::vector<int>& out);
-
- private:
-  bool last_byte_was_cr_ = false;
-};
 
 }  // namespace zim::windows
