@@ -8,7 +8,7 @@ namespace zim {
 namespace {
 
 // A colour that does not matter (the text colour of a blank).
-constexpr int kAnyColour = -3;
+constexpr int kAnyColor = -3;
 
 // The PC palette (black, blue, green, cyan, red, magenta, brown, light grey)
 // in ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
@@ -17,10 +17,10 @@ constexpr int kAnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // SGR parameters: 30-37 for PC text colours 0-7, the bright 90-97 for 8-15,
 // backgrounds 40-47; 39 and 49 the default colours.
 int TextParameter(int color) {
-  return color == kDefaultColour ? 39 : (color < 8 ? 30 : 90) + kAnsiIndex[color & 7];
+  return color == kDefaultColor ? 39 : (color < 8 ? 30 : 90) + kAnsiIndex[color & 7];
 }
 int BackgroundParameter(int color) {
-  return color == kDefaultColour ? 49 : 40 + kAnsiIndex[color & 7];
+  return color == kDefaultColor ? 49 : 40 + kAnsiIndex[color & 7];
 }
 
 // A control sequence with an optional count: the count is left out where it
@@ -130,28 +130,28 @@ class Frame {
 
   // The bytes that put `text` and `background` in force; kAnyColour for a
   // text colour that does not matter.
-  std::string Colours(int text, int background) const {
+  std::string Colors(int text, int background) const {
     std::string params;
     auto add = [&](int p) {
       if (!params.empty()) params += ';';
       params += std::to_string(p);
     };
-    if (text != kAnyColour && text != state_.text_color) add(TextParameter(text));
+    if (text != kAnyColor && text != state_.text_color) add(TextParameter(text));
     if (background != state_.background) add(BackgroundParameter(background));
     if (params.empty()) return params;
     return std::string("\x1b[").append(params).append(1, 'm');
   }
 
-  void SetColours(int text, int background) {
-    out_ += Colours(text, background);
-    if (text != kAnyColour) state_.text_color = text;
+  void SetColors(int text, int background) {
+    out_ += Colors(text, background);
+    if (text != kAnyColor) state_.text_color = text;
     state_.background = background;
   }
 
   // Writes `want` at the cursor, which stands at (row, column).
   void Put(int row, int column, const Cell& want) {
     const bool blank = Blank(want);
-    SetColours(blank ? kAnyColour : want.text_color, want.background);
+    SetColors(blank ? kAnyColor : want.text_color, want.background);
     const std::string& glyph = glyphs_[want.glyph];
     out_ += glyph;
     Shown(column, row) = want;
@@ -208,7 +208,7 @@ class Frame {
     return best;
   }
 
-  bool BackColourErase() const { return shape_.known && shape_.back_colour_erase; }
+  bool BackColorErase() const { return shape_.known && shape_.back_color_erase; }
 
   TerminalState& state_;
   const TerminalShape& shape_;
@@ -227,20 +227,20 @@ void Frame::FullClear(int rows, int columns) {
     state_.scroll_region = false;
     state_.cursor_row = state_.cursor_column = 1;
   }
-  int background = kDefaultColour;
-  if (BackColourErase() && rows == shape_.rows && columns == shape_.columns) {
+  int background = kDefaultColor;
+  if (BackColorErase() && rows == shape_.rows && columns == shape_.columns) {
     int counts[8] = {};
     for (int r = 1; r <= rows; ++r) {
       for (int c = 1; c <= columns; ++c) ++counts[At(r, c).background & 7];
     }
     background = static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts));
-    SetColours(kAnyColour, background);
+    SetColors(kAnyColor, background);
   } else {
     out_ += "\x1b[0m";
-    state_.text_color = state_.background = kDefaultColour;
+    state_.text_color = state_.background = kDefaultColor;
   }
   out_ += "\x1b[2J";
-  const Cell blank{' ', 7, background == kDefaultColour ? kDefaultBackground : static_cast<uint8_t>(background)};
+  const Cell blank{' ', 7, background == kDefaultColor ? kDefaultBackground : static_cast<uint8_t>(background)};
   state_.cells.fill(blank);
 }
 
@@ -252,19 +252,19 @@ void Frame::Scroll(int rows) {
     state_.scroll_region = true;
     state_.cursor_row = state_.cursor_column = 1;
   }
-  int background = kDefaultColour;
-  if (BackColourErase()) {
+  int background = kDefaultColor;
+  if (BackColorErase()) {
     // The new rows in the background of the screen's last row, unless the
     // terminal is wider than the screen: the rest of the row stays default.
-    background = shape_.columns == kScreenColumns ? At(kScreenRows, kScreenColumns).background : kDefaultColour;
-    SetColours(kAnyColour, background);
+    background = shape_.columns == kScreenColumns ? At(kScreenRows, kScreenColumns).background : kDefaultColor;
+    SetColors(kAnyColor, background);
   }
   MoveTo(kScreenRows, 1);
   out_.append(static_cast<std::size_t>(rows), '\n');
   state_.cursor_column = 1;  // column 1 however the line feed is taken
   std::copy(state_.cells.begin() + static_cast<std::ptrdiff_t>(Index(1, rows + 1)), state_.cells.end(),
             state_.cells.begin());
-  const Cell blank{' ', 7, background == kDefaultColour ? kDefaultBackground : static_cast<uint8_t>(background)};
+  const Cell blank{' ', 7, background == kDefaultColor ? kDefaultBackground : static_cast<uint8_t>(background)};
   std::fill(state_.cells.end() - static_cast<std::ptrdiff_t>(rows) * kScreenColumns, state_.cells.end(), blank);
 }
 
@@ -282,7 +282,7 @@ void Frame::Row(int row, int columns, int limit) {
 
   // The tail of blanks in one background, erased to the end of the line.
   int tail = limit + 1;
-  if (BackColourErase() && limit == columns && columns == shape_.columns && Blank(At(row, limit))) {
+  if (BackColorErase() && limit == columns && columns == shape_.columns && Blank(At(row, limit))) {
     const int background = At(row, limit).background;
     while (tail > 1 && Blank(At(row, tail - 1)) && At(row, tail - 1).background == background) --tail;
     int first = tail;
@@ -308,7 +308,7 @@ void Frame::Row(int row, int columns, int limit) {
     }
     MoveTo(row, c);
     const Cell& want = At(row, c);
-    if (Blank(want) && BackColourErase()) {
+    if (Blank(want) && BackColorErase()) {
       // A run of blanks in one background: erased characters (the cursor
       // stays) or spaces (it moves on), whichever comes cheaper with the
       // move to the next cell to draw.
@@ -334,7 +334,7 @@ void Frame::Row(int row, int columns, int limit) {
           state_.cursor_column = saved;
         }
         if (erase_cost < spaces_cost) {
-          SetColours(kAnyColour, want.background);
+          SetColors(kAnyColor, want.background);
           out_ += erase;
           for (int k = c; k <= last; ++k) Shown(k, row) = want;
           c = last;
@@ -348,7 +348,7 @@ void Frame::Row(int row, int columns, int limit) {
   if (tail <= limit) {
     const Cell& want = At(row, limit);
     MoveTo(row, tail);
-    SetColours(kAnyColour, want.background);
+    SetColors(kAnyColor, want.background);
     out_ += "\x1b[K";
     for (int k = tail; k <= limit; ++k) Shown(k, row) = want;
   }
@@ -380,7 +380,7 @@ void Frame::Write(const Screen& screen) {
     // Anything may have happened: nothing of the cursor or colours is
     // trusted, and the cursor is hidden while it moves about.
     state_.cursor_row = state_.cursor_column = 0;
-    state_.text_color = state_.background = kUnknownColour;
+    state_.text_color = state_.background = kUnknownColor;
     out_ += "\x1b[?25l";
     state_.cursor_shown = false;
     FullClear(rows, columns);
@@ -412,7 +412,7 @@ void Frame::Write(const Screen& screen) {
   // The blank rows at the bottom in one background, erased below in one go
   // where the terminal shows nothing but the screen.
   int erase_from = rows + 1;
-  if (BackColourErase() && rows == shape_.rows && columns == shape_.columns) {
+  if (BackColorErase() && rows == shape_.rows && columns == shape_.columns) {
     const Cell& corner = screen.At(columns, top + rows - 1);
     auto blank_row = [&](int r) {
       for (int c = 1; c <= columns; ++c) {
@@ -434,7 +434,7 @@ void Frame::Write(const Screen& screen) {
   if (erase_from <= rows) {
     const Cell& want = At(erase_from, 1);
     MoveTo(erase_from, 1);
-    SetColours(kAnyColour, want.background);
+    SetColors(kAnyColor, want.background);
     out_ += "\x1b[J";
     for (int r = erase_from; r <= rows; ++r) {
       for (int c = 1; c <= columns; ++c) Shown(c, r) = want;
@@ -481,7 +481,7 @@ std::string HandOver(TerminalState& state) {
   state.modes_set = false;
   state.cells_known = false;
   state.drawn = false;
-  state.text_color = state.background = kDefaultColour;
+  state.text_color = state.background = kDefaultColor;
   state.cursor_shown = true;
   state.scroll_region = false;
   return out;
@@ -489,17 +489,17 @@ std::string HandOver(TerminalState& state) {
 
 TerminalShape DescribeTerminalType(const std::string& term, TerminalShape shape) {
   // Terminals that erase in the background in force.
-  static constexpr std::string_view kBackColourErase[] = {
+  static constexpr std::string_view kBackColorErase[] = {
       "xterm", "tmux", "screen", "linux", "vte",     "rxvt",   "konsole", "gnome", "alacritty",
       "kitty", "foot", "putty",  "st-",   "wezterm", "mintty", "cygwin",  "iterm", "contour"};
   // Terminals that speak ECMA-48 but erase in the default colours.
   static constexpr std::string_view kPlain[] = {"vt100", "vt102", "vt220", "vt320", "vt420", "vt520", "ansi"};
   shape.known = false;
-  shape.back_colour_erase = false;
-  for (const std::string_view prefix : kBackColourErase) {
-    if (StartsWith(term, prefix)) shape.known = shape.back_colour_erase = true;
+  shape.back_color_erase = false;
+  for (const std::string_view prefix : kBackColorErase) {
+    if (StartsWith(term, prefix)) shape.known = shape.back_color_erase = true;
   }
-  if (term == "st") shape.known = shape.back_colour_erase = true;
+  if (term == "st") shape.known = shape.back_color_erase = true;
   for (const std::string_view prefix : kPlain) {
     if (StartsWith(term, prefix)) shape.known = true;
   }

@@ -44,13 +44,13 @@ struct TerminalShape {
   bool known = true;
   // Erasing fills cells with the background in force (back-colour erase),
   // rather than with the terminal's default colours.
-  bool back_colour_erase = false;
+  bool back_color_erase = false;
   LineFeed line_feed = LineFeed::kUnknown;
 };
 
 // A colour the terminal is known to be in: the PC colour, or one of these.
-inline constexpr int kUnknownColour = -2;
-inline constexpr int kDefaultColour = -1;
+inline constexpr int kUnknownColor = -2;
+inline constexpr int kDefaultColor = -1;
 // The background of a cell in the terminal's default colours (never a PC
 // background, which is 0-7).
 inline constexpr uint8_t kDefaultBackground = 0xFF;
@@ -72,8 +72,8 @@ struct TerminalState {
   int cursor_row = 0;
   int cursor_column = 0;
   // The colours in force: a PC colour, kDefaultColour or kUnknownColour.
-  int text_color = kUnknownColour;
-  int background = kUnknownColour;
+  int text_color = kUnknownColor;
+  int background = kUnknownColor;
   // The terminal's cursor is shown (false also when not known).
   bool cursor_shown = false;
   // A scroll region (the program's rows) is set on the terminal.

@@ -1,6 +1,7 @@
 #include "ansi/glyph_table.h"
 
 #include "screen/cp866.h"
+#include "screen/utf8.h"
 
 namespace zim {
 

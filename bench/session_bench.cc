@@ -41,6 +41,7 @@
 #include "platform/posix/terminal.h"
 #include "program/session.h"
 #include "screen/cp866.h"
+#include "screen/utf8.h"
 
 extern char** environ;
 

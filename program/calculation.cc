@@ -6,13 +6,11 @@
 #include "number/arithmetic.h"
 #include "number/decimal_input.h"
 #include "program/shared_texts.h"
+#include "screen/exit_status.h"
 
 namespace zim {
 
 namespace {
-
-constexpr int kDivisionByZero = 200;
-constexpr int kFloatingPointOverflow = 205;
 
 const Extended& Micro() {
   static const Extended value = DecimalConstant("0.000001");
@@ -23,12 +21,12 @@ const Extended& Micro() {
 // 2^127 or more stops the program.
 StoredReal Assign(Console& console, const Extended& x) {
   auto stored = StoredReal::Round(x);
-  if (!stored) console.RunTimeErrorStop(kFloatingPointOverflow);
+  if (!stored) console.RunTimeErrorStop(kStatusFloatingPointOverflow);
   return *stored;
 }
 
 Extended Quotient(Console& console, const Extended& dividend, const Extended& divisor) {
-  if (divisor.IsZero()) console.RunTimeErrorStop(kDivisionByZero);
+  if (divisor.IsZero()) console.RunTimeErrorStop(kStatusDivisionByZero);
   return Divide(dividend, divisor);
 }
 

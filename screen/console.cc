@@ -7,6 +7,7 @@
 #include "number/decimal_input.h"
 #include "number/decimal_output.h"
 #include "screen/cp866.h"
+#include "screen/exit_status.h"
 #include "screen/program_stop.h"
 
 namespace zim {
@@ -14,7 +15,6 @@ namespace zim {
 namespace {
 
 constexpr std::size_t kMaxWordLength = 64;
-constexpr int kInvalidNumericFormat = 106;
 
 // Takes `count` characters of echo off the screen, back across row starts.
 void EraseEcho(Console& console, std::size_t count) {
@@ -51,7 +51,7 @@ void WriteScreenText(Console& console, std::string_view utf8) {
 
 void Console::BreakStop() {
   WriteText("^C\r\n");
-  throw ProgramStop{kBreakStatus};
+  throw ProgramStop{kStatusBreak};
 }
 
 void Console::RunTimeErrorStop(int code) {
@@ -85,7 +85,7 @@ std::optional<Extended> NumberLineReader::Feed(Console& console, uint8_t code) {
   if (word.size() > kMaxWordLength) word = word.substr(0, kMaxWordLength);
   // The rest of the line after the word is discarded.
   if (auto value = ParseNumberWord(word)) return value;
-  console.RunTimeErrorStop(kInvalidNumericFormat);
+  console.RunTimeErrorStop(kStatusInvalidNumericFormat);
 }
 
 }  // namespace zim

@@ -23,9 +23,6 @@ struct ErrorAddress {
   uint16_t offset = 0;
 };
 
-// Exit status after the break key or the end of input.
-constexpr int kBreakStatus = 255;
-
 class Console {
  public:
   void ClearScreen() { screen_.ClearScreen(); }

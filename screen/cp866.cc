@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "screen/utf8.h"
+
 namespace zim {
 namespace {
 
@@ -77,43 +79,6 @@ constexpr auto BuildReverse() {
 constexpr auto kReverse = BuildReverse();
 static_assert(kReverse.size() == 160, "31 control pictures, the house and the 128 upper bytes");
 
-// Decodes one UTF-8 character at `pos`, advancing it; -1 on a malformed one.
-long DecodeUtf8(std::string_view text, std::size_t& pos) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned lead = byte(pos);
-  if (lead < 0x80) {
-    ++pos;
-    return static_cast<long>(lead);
-  }
-  int extra = 0;
-  char32_t ch = 0;
-  char32_t min = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1;
-    ch = lead & 0x1F;
-    min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2;
-    ch = lead & 0x0F;
-    min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3;
-    ch = lead & 0x07;
-    min = 0x10000;
-  } else {
-    return -1;
-  }
-  if (text.size() - pos <= static_cast<std::size_t>(extra)) return -1;
-  for (int i = 1; i <= extra; ++i) {
-    const unsigned next = byte(pos + static_cast<std::size_t>(i));
-    if ((next & 0xC0) != 0x80) return -1;
-    ch = (ch << 6) | (next & 0x3F);
-  }
-  if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return -1;
-  pos += static_cast<std::size_t>(extra) + 1;
-  return static_cast<long>(ch);
-}
-
 }  // namespace
 
 char32_t Cp866ToUnicode(uint8_t code) {
@@ -134,24 +99,6 @@ int TypedCharacterCode(char32_t ch) {
   if (ch < 0x80) return -1;
   const int code = UnicodeToCp866(ch);
   return code >= 0x80 ? code : -1;
-}
-
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
 }
 
 std::string ToCp866(std::string_view utf8) {

@@ -30,9 +30,6 @@ int UnicodeToCp866(char32_t ch);
 // is the house (which would be Backspace).
 int TypedCharacterCode(char32_t ch);
 
-// Appends `ch` to `out` in UTF-8.
-void AppendUtf8(std::string& out, char32_t ch);
-
 // Converts a UTF-8 text whose every character is in the code page (the
 // program's own screen texts) to CP866 bytes. A character outside the code
 // page, or text that is not UTF-8, is a programming error and aborts.

@@ -18,6 +18,7 @@
 #include "ansi/charset_decoder.h"
 #include "ansi/key_decoder.h"
 #include "screen/cp866.h"
+#include "screen/utf8.h"
 
 namespace zim {
 namespace {

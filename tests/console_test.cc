@@ -137,7 +137,7 @@ TEST(ConsoleTest, MalformedWordStopsWith106BelowTheTypedLine) {
   }
 }
 
-TEST(ConsoleTest, RunTimeErrorReportAtTheCursorInTheColoursInForce) {
+TEST(ConsoleTest, RunTimeErrorReportAtTheCursorInTheColorsInForce) {
   Console console;
   console.SetBackgroundColor(PcColor::kBlue);
   console.SetTextColor(PcColor::kLightCyan);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "screen/utf8.h"
+
 namespace zim {
 namespace {
 

@@ -67,7 +67,7 @@ struct Kind {
   int rows;
   int columns;
   bool known;
-  bool back_colour_erase;
+  bool back_color_erase;
   LineFeed line_feed;
   bool model_line_feed_returns;  // what the model's LF does (for kUnknown: either)
 };
@@ -101,8 +101,8 @@ TEST(FrameWriter, RandomScreensAreReproducedExactly) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
     std::mt19937 random(20240611);
-    VirtualTerminal vt(kind.rows, kind.columns, {kind.back_colour_erase, kind.model_line_feed_returns});
-    TerminalShape shape{kind.rows, kind.columns, kind.known, kind.back_colour_erase, kind.line_feed};
+    VirtualTerminal vt(kind.rows, kind.columns, {kind.back_color_erase, kind.model_line_feed_returns});
+    TerminalShape shape{kind.rows, kind.columns, kind.known, kind.back_color_erase, kind.line_feed};
     TerminalState state;
     Screen screen;
     screen.SetBackgroundColor(1);
@@ -177,7 +177,7 @@ TEST_F(FrameWriterOn80x25, SendsNothingForWhatIsShown) {
   EXPECT_EQ(Show(), "");
 }
 
-TEST_F(FrameWriterOn80x25, ATypedCharacterInTheColoursInForceIsOneByte) {
+TEST_F(FrameWriterOn80x25, ATypedCharacterInTheColorsInForceIsOneByte) {
   screen_.MoveCursor(40, 20);
   Show();
   screen_.WriteText("1");

@@ -71,7 +71,7 @@ TEST(ScreenTest, CarriageReturnAndLineFeedAreControlsEveryOtherByteIsAGlyph) {
   EXPECT_EQ(screen.CursorRow(), 4);
 }
 
-TEST(ScreenTest, LineFeedOnTheLastRowScrollsInTheCurrentColours) {
+TEST(ScreenTest, LineFeedOnTheLastRowScrollsInTheCurrentColors) {
   Screen screen;
   screen.SetBackgroundColor(1);
   screen.SetTextColor(11);
@@ -108,7 +108,7 @@ TEST(ScreenTest, WrappingOnTheBottomRightCornerScrolls) {
   EXPECT_EQ(screen.At(1, 1).glyph, ' ');
 }
 
-TEST(ScreenTest, ColoursApplyToLaterOutputOnly) {
+TEST(ScreenTest, ColorsApplyToLaterOutputOnly) {
   Screen screen;
   screen.SetBackgroundColor(1);
   screen.ClearScreen();
@@ -126,7 +126,7 @@ TEST(ScreenTest, ColoursApplyToLaterOutputOnly) {
   EXPECT_EQ(screen.BackgroundColor(), 2);  // the text colour leaves the background alone
 }
 
-TEST(ScreenTest, ClearScreenFillsWithTheCurrentColoursAndHomesTheCursor) {
+TEST(ScreenTest, ClearScreenFillsWithTheCurrentColorsAndHomesTheCursor) {
   Screen screen;
   screen.WriteText("junk");
   screen.SetTextColor(13);

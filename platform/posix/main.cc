@@ -11,6 +11,7 @@
 #include "platform/posix/screen_check.h"
 #include "platform/posix/terminal.h"
 #include "program/session.h"
+#include "screen/exit_status.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
   const char* term = std::getenv("TERM");
   if (const auto problem = zim::ScreenUnavailable(1, term)) {
     std::fputs(problem->c_str(), stderr);
-    return 1;
+    return zim::kStatusFailure;
   }
   int status = 0;
   int signal = 0;
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
       terminal.Restore();
       std::fprintf(stderr, "zim: %s\n", error.what());
-      return 1;
+      return zim::kStatusFailure;
     }
     terminal.Restore();
     status = session.exit_status();

@@ -22,7 +22,7 @@ constexpr int kCells = zim::kScreenColumns * zim::kScreenRows;
 // and its exit status.
 struct FrameLayout {
   std::array<uint8_t, kCells> glyphs;
-  std::array<uint8_t, kCells> colours;
+  std::array<uint8_t, kCells> colors;
   uint8_t cursor_column;
   uint8_t cursor_row;
   uint8_t done;
@@ -90,7 +90,7 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* zim_frame() {
         const zim::Cell& cell = screen.At(column, row);
         const int i = (row - 1) * zim::kScreenColumns + (column - 1);
         frame.glyphs[i] = cell.glyph;
-        frame.colours[i] = static_cast<uint8_t>((cell.text_color & 0x0F) | ((cell.background & 0x07) << 4));
+        frame.colors[i] = static_cast<uint8_t>((cell.text_color & 0x0F) | ((cell.background & 0x07) << 4));
       }
     }
     frame.cursor_column = static_cast<uint8_t>(screen.CursorColumn());

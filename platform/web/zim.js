@@ -63,9 +63,9 @@
       const parts = [];
       for (let c = 0; c < COLUMNS; ++c) {
         const i = r * COLUMNS + c;
-        const colours = heap[frame + CELLS + i];
-        const bg = colours >> 4;
-        let cls = "f" + (colours & 15);
+        const colors = heap[frame + CELLS + i];
+        const bg = colors >> 4;
+        let cls = "f" + (colors & 15);
         if (bg !== 1) cls += " b" + bg;
         if (!done && r + 1 === cursorRow && c + 1 === cursorColumn) cls += " c";
         parts.push('<span class="' + cls + '">' + glyphHtml[heap[frame + i]] + "</span>");

@@ -6,6 +6,7 @@
 
 #include "platform/windows/console_front_end.h"
 #include "program/session.h"
+#include "screen/exit_status.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int main() {
   } catch (const std::exception& error) {
     console.Restore();
     std::fprintf(stderr, "zim: %s\n", error.what());
-    return 1;
+    return zim::kStatusFailure;
   }
   console.Restore();
   return session.exit_status();

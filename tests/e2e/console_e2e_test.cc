@@ -223,7 +223,7 @@ TEST_F(E2eTest, PipedSessionRunsACalculationAndEndsWithStatusZero) {
   EXPECT_TRUE(ShowsScreen(zim(), "nand_1000_1", CursorCheck::kIgnore));
 }
 
-TEST_F(E2eTest, AfterTheEndTheShellGoesOnBelowInTheDefaultColours) {
+TEST_F(E2eTest, AfterTheEndTheShellGoesOnBelowInTheDefaultColors) {
   ASSERT_TRUE(Start(std::string(kScriptedRun) + "; s=$?; printf X; exit $s"));
   EXPECT_TRUE(EndedWith(0));
   // The last screen stays; what the shell writes next comes below it.
@@ -234,8 +234,8 @@ TEST_F(E2eTest, AfterTheEndTheShellGoesOnBelowInTheDefaultColours) {
     const Cell& cell = screen.cells[row][0];
     if (cell.ch == U'X') {
       found = row + 1;
-      EXPECT_EQ(cell.fg, kDefaultColour) << "the text colour was not reset";
-      EXPECT_EQ(cell.bg, kDefaultColour) << "the background colour was not reset";
+      EXPECT_EQ(cell.fg, kDefaultColor) << "the text colour was not reset";
+      EXPECT_EQ(cell.bg, kDefaultColor) << "the background colour was not reset";
     }
   }
   EXPECT_GE(found, 24) << "the shell's output is not at column 1 below the last screen";

@@ -33,7 +33,7 @@ std::optional<std::string> SessionFile(const TmuxSession& session, const std::st
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const Cell& cell = screen.cells[row][column];
-      if (cell.ch != U' ' || cell.fg != kDefaultColour || cell.bg != kDefaultColour) {
+      if (cell.ch != U' ' || cell.fg != kDefaultColor || cell.bg != kDefaultColor) {
         return ::testing::AssertionFailure()
                << "the terminal shows something at row " << row + 1 << ", column " << column + 1;
       }
@@ -107,8 +107,8 @@ TEST_F(E2eTest, VersionOnTheTerminalIsPlainText) {
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const Cell& cell = screen.cells[row][column];
-      EXPECT_EQ(cell.fg, kDefaultColour) << row + 1 << "," << column + 1;
-      EXPECT_EQ(cell.bg, kDefaultColour) << row + 1 << "," << column + 1;
+      EXPECT_EQ(cell.fg, kDefaultColor) << row + 1 << "," << column + 1;
+      EXPECT_EQ(cell.bg, kDefaultColor) << row + 1 << "," << column + 1;
       if (row > 0) {
         EXPECT_EQ(cell.ch, U' ') << row + 1 << "," << column + 1;
       }

@@ -75,9 +75,9 @@ const std::vector<std::u32string> kShellLines = {kShellFirstLine, U"00000", U"ec
 
 // True when the non-blank characters of row `r` are all in the terminal's
 // default colours.
-bool InDefaultColours(const Capture& screen, int r) {
+bool InDefaultColors(const Capture& screen, int r) {
   for (const Cell& cell : screen.cells[r]) {
-    if (cell.ch != U' ' && (cell.fg != kDefaultColour || cell.bg != kDefaultColour)) return false;
+    if (cell.ch != U' ' && (cell.fg != kDefaultColor || cell.bg != kDefaultColor)) return false;
   }
   return true;
 }
@@ -105,11 +105,11 @@ bool InDefaultColours(const Capture& screen, int r) {
     if (shown[r] != kShellLines[k]) {
       return failure("row " + std::to_string(r + 1) + " should be the shell's \"" + ToUtf8(kShellLines[k]) + "\"");
     }
-    if (!InDefaultColours(now, r)) {
+    if (!InDefaultColors(now, r)) {
       return failure("row " + std::to_string(r + 1) + ": the shell's text is not in the default colours");
     }
   }
-  if (shell_note && first > 0 && !shown[first - 1].empty() && InDefaultColours(now, first - 1)) --first;
+  if (shell_note && first > 0 && !shown[first - 1].empty() && InDefaultColors(now, first - 1)) --first;
   int last_text = -1;
   for (int r = 0; r < kRows; ++r) {
     if (!left[r].empty()) last_text = r;

@@ -9,7 +9,7 @@
 namespace zim_e2e {
 namespace {
 
-TEST(PcColourOfAnsi, ExchangesRedAndBlueAndKeepsBrightness) {
+TEST(PcColorOfAnsi, ExchangesRedAndBlueAndKeepsBrightness) {
   struct Case {
     int ansi;
     int pc;
@@ -17,13 +17,13 @@ TEST(PcColourOfAnsi, ExchangesRedAndBlueAndKeepsBrightness) {
   for (const Case c :
        {Case{0, 0}, Case{1, 4}, Case{2, 2}, Case{3, 6}, Case{4, 1}, Case{5, 5}, Case{6, 3}, Case{7, 7}, Case{9, 12},
         Case{10, 10}, Case{11, 14}, Case{12, 9}, Case{13, 13}, Case{14, 11}, Case{15, 15}}) {
-    EXPECT_EQ(PcColourOfAnsi(c.ansi), c.pc) << "ANSI " << c.ansi;
+    EXPECT_EQ(PcColorOfAnsi(c.ansi), c.pc) << "ANSI " << c.ansi;
   }
-  EXPECT_EQ(PcColourOfAnsi(16), kOtherColour);
-  EXPECT_EQ(PcColourOfAnsi(196), kOtherColour);
+  EXPECT_EQ(PcColorOfAnsi(16), kOtherColor);
+  EXPECT_EQ(PcColorOfAnsi(196), kOtherColor);
 }
 
-TEST(ParseCapture, ReadsTheColourFormsTmuxUses) {
+TEST(ParseCapture, ReadsTheColorFormsTmuxUses) {
   // Bright colours as 90-97 and as 38;5;N; the pen carries over line ends.
   const Capture c = ParseCapture(
       "\033[96m\033[44mAb\033[91mC\n"
@@ -41,11 +41,11 @@ TEST(ParseCapture, ReadsTheColourFormsTmuxUses) {
   EXPECT_EQ(c.cells[1][2].fg, 12);
   EXPECT_EQ(c.cells[1][2].bg, 1);
   EXPECT_EQ(c.cells[1][3].fg, 6);  // bold does not brighten
-  EXPECT_EQ(c.cells[1][4].fg, kDefaultColour);
-  EXPECT_EQ(c.cells[1][4].bg, kDefaultColour);
-  EXPECT_EQ(c.cells[2][0].fg, kOtherColour);
-  EXPECT_EQ(c.cells[2][0].bg, kDefaultColour);
-  EXPECT_EQ(c.cells[2][1].fg, kDefaultColour);
+  EXPECT_EQ(c.cells[1][4].fg, kDefaultColor);
+  EXPECT_EQ(c.cells[1][4].bg, kDefaultColor);
+  EXPECT_EQ(c.cells[2][0].fg, kOtherColor);
+  EXPECT_EQ(c.cells[2][0].bg, kDefaultColor);
+  EXPECT_EQ(c.cells[2][1].fg, kDefaultColor);
 }
 
 TEST(ParseCapture, DecodesUtf8OneCellPerCharacterAndMarksUnreportedCells) {
@@ -103,7 +103,7 @@ ExpectedScreen Expect(const std::string& first_row) {
   return *screen;
 }
 
-TEST(Differences, ComparesTextColourBackgroundAndCursor) {
+TEST(Differences, ComparesTextColorBackgroundAndCursor) {
   const ExpectedScreen want = Expect("12|  Не так");
   EXPECT_TRUE(Differences(want, OneRow(U"  Не так", 12), true).empty());
   EXPECT_EQ(Differences(want, OneRow(U"  Не так", 11), true).size(), 1u);

@@ -56,7 +56,7 @@ TEST_F(E2eTest, EachCodeOfTOpensTheTableAndAnyKeyComesBack) {
   EXPECT_TRUE(Run({Press("Enter", "menu")}));
 }
 
-TEST_F(E2eTest, WrongKeysOnTheInstructionsPileUpAndColourTheTableHeadings) {
+TEST_F(E2eTest, WrongKeysOnTheInstructionsPileUpAndColorTheTableHeadings) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(ReachInstructions());
   ASSERT_TRUE(Run({

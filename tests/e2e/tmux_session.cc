@@ -21,11 +21,11 @@ namespace zim_e2e {
 // Colours
 // ---------------------------------------------------------------------------
 
-int PcColourOfAnsi(int ansi) {
+int PcColorOfAnsi(int ansi) {
   // The PC palette orders the primaries blue, green, red; ANSI orders them
   // red, green, blue. The exchange of bits 0 and 2 is its own inverse.
   static constexpr int kSwap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  if (ansi < 0 || ansi > 15) return kOtherColour;
+  if (ansi < 0 || ansi > 15) return kOtherColor;
   return kSwap[ansi & 7] | (ansi & 8);
 }
 
@@ -36,23 +36,23 @@ int PcColourOfAnsi(int ansi) {
 namespace {
 
 struct Pen {
-  int fg = kDefaultColour;
-  int bg = kDefaultColour;
+  int fg = kDefaultColor;
+  int bg = kDefaultColor;
 };
 
 // Reads an extended colour (after 38 or 48): "5;N" or "2;R;G;B". `i` points
 // at the selector and is left on the last parameter used.
-int ExtendedColour(const std::vector<int>& params, size_t& i) {
+int ExtendedColor(const std::vector<int>& params, size_t& i) {
   if (i + 1 < params.size() && params[i] == 5) {
     ++i;
-    return PcColourOfAnsi(params[i]);
+    return PcColorOfAnsi(params[i]);
   }
   if (i + 3 < params.size() && params[i] == 2) {
     i += 3;
-    return kOtherColour;
+    return kOtherColor;
   }
   i = params.size();
-  return kOtherColour;
+  return kOtherColor;
 }
 
 void ApplySgr(std::string_view body, Pen& pen) {
@@ -75,21 +75,21 @@ void ApplySgr(std::string_view body, Pen& pen) {
     if (p == 0) {
       pen = Pen{};
     } else if (p >= 30 && p <= 37) {
-      pen.fg = PcColourOfAnsi(p - 30);
+      pen.fg = PcColorOfAnsi(p - 30);
     } else if (p >= 90 && p <= 97) {
-      pen.fg = PcColourOfAnsi(p - 90 + 8);
+      pen.fg = PcColorOfAnsi(p - 90 + 8);
     } else if (p == 39) {
-      pen.fg = kDefaultColour;
+      pen.fg = kDefaultColor;
     } else if (p >= 40 && p <= 47) {
-      pen.bg = PcColourOfAnsi(p - 40);
+      pen.bg = PcColorOfAnsi(p - 40);
     } else if (p >= 100 && p <= 107) {
-      pen.bg = PcColourOfAnsi(p - 100 + 8);
+      pen.bg = PcColorOfAnsi(p - 100 + 8);
     } else if (p == 49) {
-      pen.bg = kDefaultColour;
+      pen.bg = kDefaultColor;
     } else if (p == 38 || p == 48) {
       ++i;
-      const int colour = ExtendedColour(params, i);
-      (p == 38 ? pen.fg : pen.bg) = colour;
+      const int color = ExtendedColor(params, i);
+      (p == 38 ? pen.fg : pen.bg) = color;
     }
     // Other attributes (bold, underline, ...) do not change the colours.
   }

@@ -25,7 +25,7 @@ namespace zim_e2e {
 using namespace zim_golden;  // NOLINT(google-build-using-namespace)
 
 // The PC colour number of ANSI colour index 0-15 (0-7 normal, 8-15 bright).
-int PcColourOfAnsi(int ansi);
+int PcColorOfAnsi(int ansi);
 
 // Parses the output of `tmux capture-pane -p -e -N` (one text line per row,
 // SGR sequences carried over from row to row) into cells.

@@ -89,9 +89,9 @@ std::optional<ExpectedScreen> ParseExpectedScreen(const std::string& name, const
       row.kind = ExpectedRow::Kind::kUnchecked;
     } else if (code == "--") {
       if (!body.empty() || line[2] != '|') return fail("a blank row is \"--|\"");
-      row.colour = kDefaultColour;
+      row.color = kDefaultColor;
     } else if (code[0] >= '0' && code[0] <= '1' && code[1] >= '0' && code[1] <= '9' && std::stoi(code) <= 15) {
-      row.colour = std::stoi(code);
+      row.color = std::stoi(code);
       if (line[2] == '|') {
         row.text = FromUtf8(body);
         if (row.text.size() > static_cast<size_t>(kColumns)) return fail("row longer than 80");
@@ -147,26 +147,26 @@ std::u32string RowText(const Capture& capture, int row) {
   return text;
 }
 
-std::string ColourName(int colour) {
-  if (colour == kDefaultColour) return "default";
-  if (colour == kOtherColour) return "non-PC";
-  return std::to_string(colour);
+std::string ColorName(int color) {
+  if (color == kDefaultColor) return "default";
+  if (color == kOtherColor) return "non-PC";
+  return std::to_string(color);
 }
 
 // One character per cell: the colour as a hex digit, "." for a blank cell
 // (foreground) or an unreported one (background), "?" for non-PC colours.
-std::string ColourLine(const Capture& capture, int row, bool background) {
+std::string ColorLine(const Capture& capture, int row, bool background) {
   std::string line;
   for (const Cell& cell : capture.cells[row]) {
-    const int colour = background ? cell.bg : cell.fg;
+    const int color = background ? cell.bg : cell.fg;
     if (background ? !cell.reported : cell.ch == U' ') {
       line += '.';
-    } else if (colour == kDefaultColour) {
+    } else if (color == kDefaultColor) {
       line += 'd';
-    } else if (colour < 0) {
+    } else if (color < 0) {
       line += '?';
     } else {
-      line += "0123456789abcdef"[colour];
+      line += "0123456789abcdef"[color];
     }
   }
   const size_t end = line.find_last_not_of('.');
@@ -176,16 +176,16 @@ std::string ColourLine(const Capture& capture, int row, bool background) {
 
 // "CC" of an observed row: the one colour of its non-blank cells, "--" when
 // it has none, "mx" when they differ.
-std::string ObservedColourCode(const Capture& capture, int row) {
-  std::set<int> colours;
+std::string ObservedColorCode(const Capture& capture, int row) {
+  std::set<int> colors;
   for (const Cell& cell : capture.cells[row]) {
-    if (cell.ch != U' ') colours.insert(cell.fg);
+    if (cell.ch != U' ') colors.insert(cell.fg);
   }
-  if (colours.empty()) return "--";
-  if (colours.size() > 1) return "mx";
-  const int colour = *colours.begin();
-  if (colour < 0) return colour == kDefaultColour ? "df" : "??";
-  std::string code = std::to_string(colour);
+  if (colors.empty()) return "--";
+  if (colors.size() > 1) return "mx";
+  const int color = *colors.begin();
+  if (color < 0) return color == kDefaultColor ? "df" : "??";
+  std::string code = std::to_string(color);
   if (code.size() < 2) code.insert(0, 1, '0');
   return code;
 }
@@ -226,17 +226,17 @@ std::vector<std::string> Differences(const ExpectedScreen& expected, const Captu
     }
     for (int c = 0; c < kColumns; ++c) {
       const Cell& cell = actual.cells[r][c];
-      if (cell.ch != U' ' && want.colour != kDefaultColour && cell.fg != want.colour) {
-        differences.push_back(where + "column " + std::to_string(c + 1) + " has text colour " + ColourName(cell.fg) +
-                              ", expected " + ColourName(want.colour));
+      if (cell.ch != U' ' && want.color != kDefaultColor && cell.fg != want.color) {
+        differences.push_back(where + "column " + std::to_string(c + 1) + " has text colour " + ColorName(cell.fg) +
+                              ", expected " + ColorName(want.color));
         break;
       }
     }
     for (int c = 0; c < kColumns; ++c) {
       const Cell& cell = actual.cells[r][c];
       if (cell.reported && cell.bg != kBlue) {
-        differences.push_back(where + "column " + std::to_string(c + 1) + " has background " + ColourName(cell.bg) +
-                              ", expected " + ColourName(kBlue));
+        differences.push_back(where + "column " + std::to_string(c + 1) + " has background " + ColorName(cell.bg) +
+                              ", expected " + ColorName(kBlue));
         break;
       }
     }
@@ -260,10 +260,10 @@ std::string SideBySide(const ExpectedScreen& expected, const Capture& actual,
   for (int r = 0; r < kRows; ++r) {
     const bool differs = RowDiffers(differences, r);
     out << (r + 1 < 10 ? " " : "") << r + 1 << (differs ? "! " : "  ") << Padded(expected.rows[r].source, kWidth)
-        << " | " << ObservedColourCode(actual, r) << "|" << ToUtf8(RowText(actual, r)) << "\n";
+        << " | " << ObservedColorCode(actual, r) << "|" << ToUtf8(RowText(actual, r)) << "\n";
     if (differs) {
-      out << "    " << std::string(kWidth, ' ') << " |  fg " << ColourLine(actual, r, false) << "\n";
-      out << "    " << std::string(kWidth, ' ') << " |  bg " << ColourLine(actual, r, true) << "\n";
+      out << "    " << std::string(kWidth, ' ') << " |  fg " << ColorLine(actual, r, false) << "\n";
+      out << "    " << std::string(kWidth, ' ') << " |  bg " << ColorLine(actual, r, true) << "\n";
     }
   }
   out << "cursor: expected ";

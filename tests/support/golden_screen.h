@@ -26,16 +26,16 @@ inline constexpr int kRows = 25;
 
 // PC colour numbers (0-15); the terminal's "default colour" and colours that
 // have no PC number (true colour, 256-colour cube) get their own values.
-inline constexpr int kDefaultColour = -1;
-inline constexpr int kOtherColour = -2;
+inline constexpr int kDefaultColor = -1;
+inline constexpr int kOtherColor = -2;
 
 // One character cell as the terminal reports it. `reported` is false for the
 // cells past the end of a row's captured text: tmux does not report cells
 // that were only cleared, so their colours are unknown.
 struct Cell {
   char32_t ch = U' ';
-  int fg = kDefaultColour;
-  int bg = kDefaultColour;
+  int fg = kDefaultColor;
+  int bg = kDefaultColor;
   bool reported = false;
 };
 
@@ -53,7 +53,7 @@ inline constexpr int kBlue = 1;
 struct ExpectedRow {
   enum class Kind { kText, kPattern, kUnchecked };
   Kind kind = Kind::kText;
-  int colour = kDefaultColour;  // kDefaultColour: the row is blank
+  int color = kDefaultColor;  // kDefaultColour: the row is blank
   std::u32string text;          // kText
   std::wstring pattern;         // kPattern
   std::string source;           // the line as written in the file

@@ -26,7 +26,7 @@ struct ShownCell {
 class VirtualTerminal {
  public:
   struct Options {
-    bool back_colour_erase = true;
+    bool back_color_erase = true;
     // A line feed goes to column 1 as well (a terminal device that turns LF
     // into CR LF).
     bool line_feed_returns = false;
@@ -57,7 +57,7 @@ class VirtualTerminal {
   int TakeDrawnCount() { return std::exchange(drawn_, 0); }
 
  private:
-  ShownCell Erased() const { return ShownCell{U' ', -1, options_.back_colour_erase ? background_ : -1}; }
+  ShownCell Erased() const { return ShownCell{U' ', -1, options_.back_color_erase ? background_ : -1}; }
   ShownCell& CellAt(int row, int column) { return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)]; }
   void LineFeed();
   void Erase(int row, int from_column, int to_column);

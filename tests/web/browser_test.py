@@ -122,7 +122,7 @@ class TitleAndInstructions(PageTest):
                         T("t", "instructions"), T("Е", "table_cyan"), K("Enter", "instructions"),
                         T("е", "table_cyan"), K("Space", "instructions"), K("Enter", "menu")])
 
-    def test_wrong_keys_pile_up_and_colour_the_table_headings(self):
+    def test_wrong_keys_pile_up_and_color_the_table_headings(self):
         self.reach_instructions()
         self.run_steps([K("Escape", "instructions_wrong1"), K("C-c", "instructions_wrong2"),
                         T("Т", "instructions_wrong3"), T("T", "table_red"), T("5", "instructions"),

@@ -22,7 +22,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 GOLDEN_DIR = os.path.join(ROOT, "tests", "golden")
 COLUMNS, ROWS = 80, 25
 BLUE = 1
-DEFAULT_COLOUR = -1  # a "--" row: blank
+DEFAULT_COLOR = -1  # a "--" row: blank
 
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 from render_screens import PALETTE  # noqa: E402  the README pictures' colours
@@ -51,9 +51,9 @@ class GoldenError(Exception):
 
 
 class ExpectedRow:
-    def __init__(self, kind, colour, text, source):
+    def __init__(self, kind, color, text, source):
         self.kind = kind  # "text", "pattern" or "unchecked"
-        self.colour = colour
+        self.color = color
         self.text = text
         self.source = source
         self.regex = re.compile(text) if kind == "pattern" else None
@@ -86,11 +86,11 @@ def parse_screen(name, text):
             raise GoldenError(where + "a row line is CC|text or CC~regex")
         code, body = line[:2], line[3:]
         if code == "**":
-            rows.append(ExpectedRow("unchecked", DEFAULT_COLOUR, "", line))
+            rows.append(ExpectedRow("unchecked", DEFAULT_COLOR, "", line))
         elif code == "--":
             if body or line[2] != "|":
                 raise GoldenError(where + 'a blank row is "--|"')
-            rows.append(ExpectedRow("text", DEFAULT_COLOUR, "", line))
+            rows.append(ExpectedRow("text", DEFAULT_COLOR, "", line))
         elif code.isdigit() and int(code) <= 15:
             if line[2] == "|":
                 if len(body) > COLUMNS or body != body.rstrip(" ") or not body.strip(" "):
@@ -144,7 +144,7 @@ _RGB = re.compile(r"rgba?\((\d+), (\d+), (\d+)")
 _PALETTE_INDEX = {((v >> 16) & 255, (v >> 8) & 255, v & 255): i for i, v in enumerate(PALETTE)}
 
 
-def pc_colour(css):
+def pc_color(css):
     """The PC palette number of a computed CSS colour, or None."""
     m = _RGB.match(css)
     return _PALETTE_INDEX.get(tuple(int(x) for x in m.groups())) if m else None
@@ -152,7 +152,7 @@ def pc_colour(css):
 
 class Capture:
     def __init__(self, data):
-        self.cells = [[(ch, pc_colour(fg), pc_colour(bg)) for ch, fg, bg in row] for row in data["rows"]]
+        self.cells = [[(ch, pc_color(fg), pc_color(bg)) for ch, fg, bg in row] for row in data["rows"]]
         self.cursor = tuple(data["cursor"]) if data["cursor"] else None
         self.text = data["text"]
         self.state = data["state"]
@@ -182,8 +182,8 @@ def differences(expected, actual, check_cursor=True):
         elif want.kind == "pattern" and not want.regex.fullmatch(text):
             found.append(where + "text does not match the pattern")
         for c, (ch, fg, bg) in enumerate(actual.cells[r]):
-            if ch != " " and want.colour != DEFAULT_COLOUR and fg != want.colour:
-                found.append(where + "column %d has text colour %s, expected %d" % (c + 1, fg, want.colour))
+            if ch != " " and want.color != DEFAULT_COLOR and fg != want.color:
+                found.append(where + "column %d has text colour %s, expected %d" % (c + 1, fg, want.color))
                 break
         for c, (ch, fg, bg) in enumerate(actual.cells[r]):
             if bg != BLUE:
@@ -198,8 +198,8 @@ def side_by_side(expected, actual, found):
     lines = ['screen "%s": expected (left) and observed (right)' % expected.name]
     for r in range(ROWS):
         mark = "!" if any(d.startswith("row %d:" % (r + 1)) for d in found) else " "
-        colours = {cell[1] for cell in actual.cells[r] if cell[0] != " "} if r < len(actual.cells) else set()
-        code = "--" if not colours else "mx" if len(colours) > 1 else "%02d" % colours.pop() if None not in colours else "??"
+        colors = {cell[1] for cell in actual.cells[r] if cell[0] != " "} if r < len(actual.cells) else set()
+        code = "--" if not colors else "mx" if len(colors) > 1 else "%02d" % colors.pop() if None not in colors else "??"
         lines.append("%2d%s %-83s | %s|%s" % (r + 1, mark, expected.rows[r].source, code, actual.row_text(r)))
     lines.append("cursor: expected %s, observed %s" % (expected.cursor, actual.cursor))
     lines.extend("  " + d for d in found)

@@ -1,0 +1,19 @@
+// The program's exit statuses, each named once. The screens end with the
+// first group; the front ends and the command line with the second.
+#pragma once
+
+namespace zim {
+
+// The screens.
+constexpr int kStatusResult = 0;                   // left at the return prompt after a result
+constexpr int kStatusInvalidNumericFormat = 106;   // a typed word that is not a number
+constexpr int kStatusDivisionByZero = 200;         // a division by zero in the calculation
+constexpr int kStatusFloatingPointOverflow = 205;  // a value too large to store
+constexpr int kStatusBreak = 255;                  // the break key, or the end of input
+
+// The front ends and the command line.
+constexpr int kStatusFailure = 1;        // the program could not run, or its output could not be written
+constexpr int kStatusUsage = 2;          // an unknown option, command or value
+constexpr int kStatusUnusableValue = 3;  // a value the screen's arithmetic stops on (200, 205)
+
+}  // namespace zim
