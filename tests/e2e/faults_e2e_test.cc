@@ -23,6 +23,7 @@
 
 #include "e2e/e2e_fixture.h"
 #include "e2e/fault_process.h"
+#include "support/virtual_terminal.h"
 
 namespace zim_e2e {
 namespace {
@@ -614,6 +615,94 @@ INSTANTIATE_TEST_SUITE_P(Stops, StalledOutput,
                                            StalledCase{"Sigquit", Fault::kSigquit},
                                            StalledCase{"QuitKey", Fault::kQuitKey}),
                          NameOfCase());
+
+// --- Every terminating signal ---------------------------------------------------------
+
+struct TerminatingCase {
+  std::string name;
+  int signal_number;
+};
+
+void PrintTo(const TerminatingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Every signal that ends a process by default and can be caught, sent from
+// outside.
+std::vector<TerminatingCase> TerminatingCases() {
+  std::vector<TerminatingCase> cases = {
+      {"Sigterm", SIGTERM},     {"Sighup", SIGHUP},       {"Sigusr1", SIGUSR1}, {"Sigusr2", SIGUSR2},
+      {"Sigalrm", SIGALRM},     {"Sigxcpu", SIGXCPU},     {"Sigxfsz", SIGXFSZ}, {"Sigio", SIGIO},
+      {"Sigprof", SIGPROF},     {"Sigvtalrm", SIGVTALRM}, {"Sigsys", SIGSYS},   {"Sigtrap", SIGTRAP},
+#ifdef SIGPWR
+      {"Sigpwr", SIGPWR},
+#endif
+#ifdef SIGSTKFLT
+      {"Sigstkflt", SIGSTKFLT},
+#endif
+  };
+  cases.push_back({"Sigrtmin", SIGRTMIN});
+  cases.push_back({"Sigrtmax", SIGRTMAX});
+  return cases;
+}
+
+class CatchableSignal : public ::testing::TestWithParam<TerminatingCase> {};
+
+// The program on its terminal, waiting on the title screen, gets the signal:
+// the terminal is given back in every respect (its settings; autowrap, the
+// cursor, the colours and the scroll region as a terminal shows them after
+// the program's output) and the program ends by that very signal.
+TEST_P(CatchableSignal, GivesTheTerminalBackAndEndsByThatSignal) {
+  const TerminatingCase& c = GetParam();
+  PseudoTerminal terminal;
+  Pipe errors;
+  ASSERT_TRUE(terminal.Error().empty()) << terminal.Error();
+  ASSERT_TRUE(errors.Error().empty()) << errors.Error();
+  const auto settings_before = terminal.Settings();
+  ASSERT_TRUE(settings_before.has_value());
+  ChildZim zim({terminal.slave(), terminal.slave(), errors.write_end(), true});
+  ASSERT_TRUE(zim.Error().empty()) << zim.Error();
+  errors.CloseWrite();
+
+  // The title drawn (autowrap turned off with it) and the terminal raw.
+  std::string output;
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        output += ReadAvailable(terminal.master());
+        const auto now = terminal.Settings();
+        return now && (now->c_lflag & ICANON) == 0 && output.find("\x1b[?7l") != std::string::npos;
+      },
+      kEndTimeout))
+      << "the program did not draw its title on the terminal";
+  ASSERT_EQ(kill(zim.pid(), c.signal_number), 0);
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        output += ReadAvailable(terminal.master());
+        return ProcessGone(zim.pid());
+      },
+      kPromptEnd))
+      << "the program still runs " << kPromptEnd.count() << " ms after the signal";
+  const auto ending = zim.WaitForEnd(kEndTimeout);
+  ASSERT_TRUE(ending.has_value());
+  output += ReadAvailable(terminal.master());
+
+  EXPECT_TRUE(WIFSIGNALED(ending->wait_status) && WTERMSIG(ending->wait_status) == c.signal_number)
+      << DescribeWaitStatus(ending->wait_status) << ", expected death by signal " << c.signal_number;
+  const auto settings_after = terminal.Settings();
+  ASSERT_TRUE(settings_after.has_value());
+  EXPECT_TRUE(SameSettings(*settings_before, *settings_after)) << "the terminal settings were not given back";
+  zim::VirtualTerminal vt(kRows, kColumns);
+  vt.Feed(output);
+  EXPECT_TRUE(vt.autowrap()) << "autowrap left off";
+  EXPECT_TRUE(vt.cursor_visible()) << "the cursor left hidden";
+  EXPECT_EQ(vt.text(), -1) << "a text colour left in force";
+  EXPECT_EQ(vt.background(), -1) << "a background colour left in force";
+  EXPECT_FALSE(vt.scroll_region_set()) << "a scroll region left set";
+  EXPECT_EQ(vt.column(), 1) << "the shell would go on in the middle of a row";
+  EXPECT_EQ(ReadAvailable(errors.read_end()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminating, CatchableSignal, ::testing::ValuesIn(TerminatingCases()), NameOfCase());
 
 // --- Standard descriptors closed -------------------------------------------------------
 

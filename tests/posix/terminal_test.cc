@@ -367,6 +367,17 @@ TEST_F(PipedInputTest, SignalsBecomeStops) {
       {SIGQUIT, StopRequest::Cause::kBreak, 0},
       {SIGTERM, StopRequest::Cause::kSignal, SIGTERM},
       {SIGHUP, StopRequest::Cause::kSignal, SIGHUP},
+      {SIGUSR1, StopRequest::Cause::kSignal, SIGUSR1},
+      {SIGUSR2, StopRequest::Cause::kSignal, SIGUSR2},
+      {SIGXCPU, StopRequest::Cause::kSignal, SIGXCPU},
+      {SIGXFSZ, StopRequest::Cause::kSignal, SIGXFSZ},
+      {SIGIO, StopRequest::Cause::kSignal, SIGIO},
+      {SIGPROF, StopRequest::Cause::kSignal, SIGPROF},
+      {SIGVTALRM, StopRequest::Cause::kSignal, SIGVTALRM},
+      // Sent from outside: no stop was due that it could belong to.
+      {SIGALRM, StopRequest::Cause::kSignal, SIGALRM},
+      {SIGRTMIN, StopRequest::Cause::kSignal, SIGRTMIN},
+      {SIGRTMAX, StopRequest::Cause::kSignal, SIGRTMAX},
   };
   for (const Case& c : cases) {
     Terminal terminal(input_[0], output_[1], kTerm);
@@ -377,6 +388,24 @@ TEST_F(PipedInputTest, SignalsBecomeStops) {
     EXPECT_EQ(stop->cause, c.cause) << c.signal;
     EXPECT_EQ(stop->signal, c.number) << c.signal;
     EXPECT_EQ(terminal.ReadCode(), -1) << c.signal;
+  }
+}
+
+// A terminating signal that the program was started with ignored (nohup)
+// stays ignored.
+TEST_F(PipedInputTest, AnInheritedIgnoreStays) {
+  for (const int ignored : {SIGHUP, SIGUSR1}) {
+    struct sigaction before {};
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(sigaction(ignored, &ignore, &before), 0);
+    {
+      Terminal terminal(input_[0], output_[1], kTerm);
+      raise(ignored);
+      EXPECT_FALSE(terminal.PendingStop()) << ignored;
+    }
+    sigaction(ignored, &before, nullptr);
   }
 }
 
