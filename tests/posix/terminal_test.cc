@@ -285,6 +285,23 @@ TEST_F(TerminalTest, TheQuitKeyActsBeforeKeysReadAhead) {
   EXPECT_EQ(terminal.PendingStop()->cause, StopRequest::Cause::kBreak);
 }
 
+// Keys typed after the break key, before the program has given the
+// terminal back, are dropped on the terminal too: none of them is left for
+// the shell to read as a command.
+TEST_F(TerminalTest, DroppedKeysNeverReachTheShell) {
+  Terminal terminal(slave_, output_[1], kTerm);
+  Type("\x1c");
+  EXPECT_EQ(terminal.ReadCode(), -1);
+  Type("rm -rf x\r");
+  WaitForQueuedInput(9);
+  terminal.DropPendingKeys();
+  // Counted while the terminal is still raw, where every byte counts.
+  int queued = -1;
+  ASSERT_EQ(ioctl(slave_, FIONREAD, &queued), 0);
+  EXPECT_EQ(queued, 0) << "keys left for the shell";
+  terminal.Restore();
+}
+
 TEST_F(TerminalTest, HangupIsTheEndOfInput) {
   Terminal terminal(slave_, output_[1], kTerm);
   Type("k");
