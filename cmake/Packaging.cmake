@@ -11,23 +11,27 @@
 # links its programs dynamically.
 include(GNUInstallDirs)
 
-# The manual page, compressed as Debian installs manual pages when gzip is
-# there, as written otherwise.
-set(ZIM_MANPAGE ${CMAKE_CURRENT_SOURCE_DIR}/doc/zim.1)
+# Installs `file` into `destination` as `name`, compressed as Debian installs
+# manual pages and changelogs (`name`.gz) when gzip is there, as written
+# otherwise; `target` makes the compressed copy.
 find_program(ZIM_GZIP gzip)
-if(ZIM_GZIP)
-  set(ZIM_MANPAGE_INSTALLED ${CMAKE_CURRENT_BINARY_DIR}/zim.1.gz)
-  add_custom_command(
-    OUTPUT ${ZIM_MANPAGE_INSTALLED}
-    COMMAND ${ZIM_GZIP} -9 -n -c ${ZIM_MANPAGE} > ${ZIM_MANPAGE_INSTALLED}
-    DEPENDS ${ZIM_MANPAGE}
-    COMMENT "Compressing the manual page"
-    VERBATIM)
-  add_custom_target(zim_manpage ALL DEPENDS ${ZIM_MANPAGE_INSTALLED})
-else()
-  set(ZIM_MANPAGE_INSTALLED ${ZIM_MANPAGE})
-endif()
-install(FILES ${ZIM_MANPAGE_INSTALLED} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+function(zim_install_compressed target file name destination)
+  if(ZIM_GZIP)
+    set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+    add_custom_command(
+      OUTPUT ${compressed}
+      COMMAND ${ZIM_GZIP} -9 -n -c ${file} > ${compressed}
+      DEPENDS ${file}
+      COMMENT "Compressing ${name}"
+      VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${compressed})
+    install(FILES ${compressed} DESTINATION ${destination})
+  else()
+    install(FILES ${file} DESTINATION ${destination} RENAME ${name})
+  endif()
+endfunction()
+
+zim_install_compressed(zim_manpage ${CMAKE_CURRENT_SOURCE_DIR}/doc/zim.1 zim.1 ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The copyright file: the fields of cmake/debian/copyright.in, then the text
@@ -64,19 +68,7 @@ file(STRINGS ${ZIM_CHANGELOG} changelog_first LIMIT_COUNT 1)
 if(NOT changelog_first MATCHES "^zim \\(${PROJECT_VERSION}\\) ")
   message(WARNING "cmake/debian/changelog has no entry for version ${PROJECT_VERSION} at its top")
 endif()
-if(ZIM_GZIP)
-  set(ZIM_CHANGELOG_INSTALLED ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
-  add_custom_command(
-    OUTPUT ${ZIM_CHANGELOG_INSTALLED}
-    COMMAND ${ZIM_GZIP} -9 -n -c ${ZIM_CHANGELOG} > ${ZIM_CHANGELOG_INSTALLED}
-    DEPENDS ${ZIM_CHANGELOG}
-    COMMENT "Compressing the changelog"
-    VERBATIM)
-  add_custom_target(zim_changelog ALL DEPENDS ${ZIM_CHANGELOG_INSTALLED})
-  install(FILES ${ZIM_CHANGELOG_INSTALLED} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-else()
-  install(FILES ${ZIM_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-endif()
+zim_install_compressed(zim_changelog ${ZIM_CHANGELOG} changelog ${CMAKE_INSTALL_DOCDIR})
 
 # ---- The Debian package -----------------------------------------------------
 

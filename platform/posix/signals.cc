@@ -83,11 +83,13 @@ struct Handled {
 };
 Handled g_handled[kSignalLimit];
 
+template <std::size_t N>
+bool Contains(const int (&list)[N], int signal_number) {
+  return std::find(std::begin(list), std::end(list), signal_number) != std::end(list);
+}
+
 bool IsTerminating(int signal_number) {
-  if (std::find(std::begin(kTerminatingSignals), std::end(kTerminatingSignals), signal_number) !=
-      std::end(kTerminatingSignals)) {
-    return true;
-  }
+  if (Contains(kTerminatingSignals, signal_number)) return true;
 #ifdef SIGRTMIN
   if (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX) return true;
 #endif
@@ -96,13 +98,8 @@ bool IsTerminating(int signal_number) {
 
 Kind KindOf(int signal_number) {
   if (signal_number == SIGPIPE) return Kind::kIgnore;  // a write to a gone terminal fails with EPIPE instead
-  if (std::find(std::begin(kFatalSignals), std::end(kFatalSignals), signal_number) != std::end(kFatalSignals)) {
-    return Kind::kFatal;
-  }
-  if (IsTerminating(signal_number) ||
-      std::find(std::begin(kControlSignals), std::end(kControlSignals), signal_number) != std::end(kControlSignals)) {
-    return Kind::kFlag;
-  }
+  if (Contains(kFatalSignals, signal_number)) return Kind::kFatal;
+  if (IsTerminating(signal_number) || Contains(kControlSignals, signal_number)) return Kind::kFlag;
   return Kind::kNone;
 }
 
