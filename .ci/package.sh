@@ -16,15 +16,20 @@ command -v make >/dev/null || packages+=(make)
 command -v gzip >/dev/null || packages+=(gzip)
 command -v perl >/dev/null || packages+=(perl-base)
 command -v lintian >/dev/null || packages+=(lintian)
-# The exact library versions the package depends on.
+# Debian's build flags, and the exact library versions the package depends on.
 command -v dpkg-shlibdeps >/dev/null || packages+=(dpkg-dev)
 install_packages "${packages[@]}"
 
 build=$PWD/build-package
 jobs=$(nproc 2>/dev/null || echo 2)
 rm -f "$build"/zim_*.deb
-# Linked dynamically, as Debian links its programs.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZIM_STATIC=OFF
+# Linked dynamically, as Debian links its programs, and compiled with the
+# flags Debian builds its packages with, all hardening on.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZIM_STATIC=OFF \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
 cmake --build "$build" -j "$jobs"
 (cd "$build" && cpack -G DEB)
 deb=$(ls "$build"/zim_*.deb)
