@@ -3,7 +3,8 @@
 # without root: localedef writes a locale into any folder it is given, and
 # LOCPATH makes the C library look there. What is missing (the locales
 # package gives the charmaps and the locale sources) leaves the locale out
-# with a note, and the sessions that need it report themselves skipped.
+# with a note, and the sessions that need it report themselves skipped; the
+# stamp is written only for a locale built, so the next build tries again.
 #
 #   build_locale.sh FOLDER ru_RU KOI8-R    makes FOLDER/ru_RU.KOI8-R
 set -u
@@ -18,5 +19,6 @@ if [ "$status" -gt 1 ] || [ ! -f "$folder/$name/LC_CTYPE" ]; then
   rm -rf "${folder:?}/$name"
   echo "note: the locale $name could not be built (localedef status $status, see $folder/$name.log);" \
     "the sessions in it will be skipped. The locales package provides what localedef needs."
+  exit 0
 fi
 touch "$folder/$name.stamp"
