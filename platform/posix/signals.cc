@@ -44,7 +44,7 @@ constexpr int kSignalLimit = 65;
 // Signals whose default action ends the process and that can come at any
 // time: each is a terminating signal, which ends the program once the
 // terminal is given back. Those that the program inherits ignored (nohup)
-// stay ignored.
+// stay ignored, and those already handled in the process stay handled.
 constexpr int kTerminatingSignals[] = {
     SIGTERM,   SIGHUP, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM,
 #ifdef SIGIO
@@ -250,8 +250,13 @@ void Install() {
     handled.installed = false;
     if (handled.kind == Kind::kNone) continue;
     if (IsTerminating(signal_number)) {
-      struct sigaction inherited {};
-      if (sigaction(signal_number, nullptr, &inherited) != 0 || inherited.sa_handler == SIG_IGN) continue;
+      // Only one that would end the process now: not one inherited ignored,
+      // nor one that a runtime in the process handles (a profiler's SIGPROF).
+      struct sigaction current {};
+      if (sigaction(signal_number, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
+          current.sa_handler != SIG_DFL) {
+        continue;
+      }
     }
     struct sigaction action {};
     sigemptyset(&action.sa_mask);

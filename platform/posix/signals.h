@@ -4,8 +4,8 @@
 // SIGCONT job control. Every other signal whose default action ends the
 // process and that can arrive from outside (SIGTERM, SIGHUP, SIGUSR1,
 // SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGIO, SIGPROF, SIGVTALRM, SIGPWR, the
-// real-time signals...) is a terminating signal, unless it was ignored when
-// the handlers were installed. These handlers only set flags and write a
+// real-time signals...) is a terminating signal, unless it was ignored or
+// handled already when the handlers were installed. These handlers only set flags and write a
 // byte into the wake pipe, so that a blocking poll() that watches WakeFd()
 // returns. On the signals of the program's own faults (SIGSEGV, SIGBUS,
 // SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP) the terminal is given back at

@@ -408,21 +408,34 @@ TEST_F(PipedInputTest, SignalsBecomeStops) {
   }
 }
 
-// A terminating signal that the program was started with ignored (nohup)
-// stays ignored.
-TEST_F(PipedInputTest, AnInheritedIgnoreStays) {
-  for (const int ignored : {SIGHUP, SIGUSR1}) {
+volatile sig_atomic_t g_own_handler_ran = 0;
+void OwnHandler(int) {
+  g_own_handler_ran = 1;
+}
+
+// A terminating signal that the program was started with ignored (nohup), or
+// that a runtime in the process handles already (a profiler's SIGPROF), is
+// left as it was: no stop, and the handler there still runs.
+TEST_F(PipedInputTest, AnIgnoredOrHandledSignalIsLeftAlone) {
+  struct Case {
+    int signal;
+    void (*handler)(int);
+  };
+  const Case cases[] = {{SIGHUP, SIG_IGN}, {SIGUSR1, SIG_IGN}, {SIGPROF, OwnHandler}, {SIGUSR2, OwnHandler}};
+  for (const Case& c : cases) {
     struct sigaction before {};
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ASSERT_EQ(sigaction(ignored, &ignore, &before), 0);
+    struct sigaction action {};
+    action.sa_handler = c.handler;
+    sigemptyset(&action.sa_mask);
+    ASSERT_EQ(sigaction(c.signal, &action, &before), 0);
+    g_own_handler_ran = 0;
     {
       Terminal terminal(input_[0], output_[1], kTerm);
-      raise(ignored);
-      EXPECT_FALSE(terminal.PendingStop()) << ignored;
+      raise(c.signal);
+      EXPECT_FALSE(terminal.PendingStop()) << c.signal;
     }
-    sigaction(ignored, &before, nullptr);
+    EXPECT_EQ(g_own_handler_ran, c.handler == OwnHandler ? 1 : 0) << c.signal;
+    sigaction(c.signal, &before, nullptr);
   }
 }
 
