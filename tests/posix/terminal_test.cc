@@ -285,21 +285,41 @@ TEST_F(TerminalTest, TheQuitKeyActsBeforeKeysReadAhead) {
   EXPECT_EQ(terminal.PendingStop()->cause, StopRequest::Cause::kBreak);
 }
 
-// Keys typed after the break key, before the program has given the
-// terminal back, are dropped on the terminal too: none of them is left for
-// the shell to read as a command.
+// Keys typed ahead of the program, read or still unread when the break
+// comes, are dropped on the terminal too: none of them is left for the shell
+// to read as a command, nor for the program.
 TEST_F(TerminalTest, DroppedKeysNeverReachTheShell) {
-  Terminal terminal(slave_, output_[1], kTerm);
-  Type("\x1c");
-  EXPECT_EQ(terminal.ReadCode(), -1);
-  Type("rm -rf x\r");
-  WaitForQueuedInput(9);
-  terminal.DropPendingKeys();
-  // Counted while the terminal is still raw, where every byte counts.
-  int queued = -1;
-  ASSERT_EQ(ioctl(slave_, FIONREAD, &queued), 0);
-  EXPECT_EQ(queued, 0) << "keys left for the shell";
-  terminal.Restore();
+  const std::string keys = "rm -rf x\r";
+  struct Case {
+    const char* what;
+    std::string before_break;  // typed, and waited for, before the break
+    bool by_signal;            // SIGINT; otherwise the quit key
+    std::string after_break;   // typed once the break has been seen
+  };
+  const Case cases[] = {
+      {"typed after the quit key, unread", "", false, keys},
+      {"typed with the quit key, read with it", "ab\x1c" + keys, false, ""},
+      {"typed before kill -INT", keys, true, ""},
+  };
+  for (const Case& c : cases) {
+    Terminal terminal(slave_, output_[1], kTerm);
+    const std::string typed = c.by_signal || !c.before_break.empty() ? c.before_break : "\x1c";
+    Type(typed);
+    WaitForQueuedInput(static_cast<int>(typed.size()));
+    if (c.by_signal) raise(SIGINT);
+    EXPECT_EQ(terminal.ReadCode(), -1) << c.what;
+    if (!c.after_break.empty()) {
+      Type(c.after_break);
+      WaitForQueuedInput(static_cast<int>(c.after_break.size()));
+    }
+    terminal.DropPendingKeys();
+    // Counted while the terminal is still raw, where every byte counts.
+    int queued = -1;
+    ASSERT_EQ(ioctl(slave_, FIONREAD, &queued), 0);
+    EXPECT_EQ(queued, 0) << c.what << ": keys left for the shell";
+    EXPECT_EQ(terminal.ReadCode(), -1) << c.what << ": a key left for the program";
+    terminal.Restore();
+  }
 }
 
 TEST_F(TerminalTest, HangupIsTheEndOfInput) {
