@@ -1,10 +1,11 @@
 # Thin wrapper over CMake: `make run` builds and starts zim, `make test`
-# builds everything and runs every test (unit and end to end) through CTest;
+# builds everything and runs every test (unit and end to end) through CTest,
+# `make check` only the unit and pseudo-terminal tests, in seconds;
 # `make web` builds the browser page with emscripten.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build program run test clean web windows
+.PHONY: all build program run check test clean web windows
 
 all: build
 
@@ -25,6 +26,13 @@ program: $(BUILD)/.configured
 run: program
 	@$(BUILD)/zim; status=$$?; \
 	if [ $$status -ne 0 ]; then echo "zim ended with exit status $$status"; fi
+
+# The quick loop while editing: the unit tests of the core and the terminal
+# encoding, and the terminal front end's tests on pseudo-terminals; nothing
+# else is built.
+check: $(BUILD)/.configured
+	cmake --build $(BUILD) -j $(JOBS) --target zim_unit_tests zim_posix_tests
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^(unit|posix)$$'
 
 # The configure runs again first, so that a test package installed since the
 # last one is found.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, installs it with dpkg, runs the
-# installed zim on sessions fed through a pipe and checks what they show and
-# how they end, then removes the package again. Runs as root on Debian 12
-# (or later) and installs what a fresh machine lacks.
+# Builds the Debian package with CPack, checks it with lintian (no error, no
+# warning), installs it with dpkg, runs the installed zim on sessions fed
+# through a pipe and checks what they show and how they end, then removes the
+# package again. Runs as root on Debian 12 (or later) and installs what a
+# fresh machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=.ci/lib.sh
@@ -14,12 +15,21 @@ command -v g++ >/dev/null || packages+=(g++)
 command -v make >/dev/null || packages+=(make)
 command -v gzip >/dev/null || packages+=(gzip)
 command -v perl >/dev/null || packages+=(perl-base)
+command -v lintian >/dev/null || packages+=(lintian)
+# Debian's build flags, and the exact library versions the package depends on.
+command -v dpkg-shlibdeps >/dev/null || packages+=(dpkg-dev)
 install_packages "${packages[@]}"
 
 build=$PWD/build-package
 jobs=$(nproc 2>/dev/null || echo 2)
 rm -f "$build"/zim_*.deb
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+# Linked dynamically, as Debian links its programs, and compiled with the
+# flags Debian builds its packages with, all hardening on.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZIM_STATIC=OFF \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
 cmake --build "$build" -j "$jobs"
 (cd "$build" && cpack -G DEB)
 deb=$(ls "$build"/zim_*.deb)
@@ -32,6 +42,10 @@ fail() {
   exit 1
 }
 
+# Debian's own checks, informational tags shown as well.
+lintian --display-info --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
+echo "lintian: no errors, no warnings"
+
 # The package comes off again however this script ends.
 remove_package() {
   if dpkg -s zim >/dev/null 2>&1; then dpkg -r zim >/dev/null || true; fi
@@ -42,6 +56,9 @@ dpkg -i "$deb"
 zim=$(dpkg -L zim | grep -m 1 -E '/bin/zim$' || true)
 if [ -z "$zim" ] || [ ! -x "$zim" ]; then fail "the package installs no zim program"; fi
 dpkg -L zim | grep -qE '/share/man/man1/zim\.1(\.gz)?$' || fail "the package installs no manual page"
+for doc in copyright changelog.gz; do
+  dpkg -L zim | grep -qx "/usr/share/doc/zim/$doc" || fail "the package installs no /usr/share/doc/zim/$doc"
+done
 echo "installed: $zim"
 
 # The rows that an 80x25 terminal shows after the output: cursor moves,

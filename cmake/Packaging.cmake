@@ -1,37 +1,82 @@
-# Install rules for the manual page and the README, and the Debian package:
+# Install rules for the manual page, the README, the licence and the
+# changelog, and the Debian package:
 #
 #   cmake --install build            zim in bin, zim.1 in share/man/man1
 #   cmake --build build --target package    (or: cd build && cpack -G DEB)
 #
-# The package installs under /usr: /usr/bin/zim, /usr/share/man/man1/zim.1.gz.
+# The package installs under /usr: /usr/bin/zim, /usr/share/man/man1/zim.1.gz,
+# and in /usr/share/doc/zim the README, the licence as Debian's machine-readable
+# copyright file and the changelog. Built from a dynamically linked zim
+# (-DZIM_STATIC=OFF), it passes lintian without errors or warnings; Debian
+# links its programs dynamically.
 include(GNUInstallDirs)
 
-# The manual page, compressed as Debian installs manual pages when gzip is
-# there, as written otherwise.
-set(ZIM_MANPAGE ${CMAKE_CURRENT_SOURCE_DIR}/doc/zim.1)
+# Installs `file` into `destination` as `name`, compressed as Debian installs
+# manual pages and changelogs (`name`.gz) when gzip is there, as written
+# otherwise; `target` makes the compressed copy.
 find_program(ZIM_GZIP gzip)
-if(ZIM_GZIP)
-  set(ZIM_MANPAGE_INSTALLED ${CMAKE_CURRENT_BINARY_DIR}/zim.1.gz)
-  add_custom_command(
-    OUTPUT ${ZIM_MANPAGE_INSTALLED}
-    COMMAND ${ZIM_GZIP} -9 -n -c ${ZIM_MANPAGE} > ${ZIM_MANPAGE_INSTALLED}
-    DEPENDS ${ZIM_MANPAGE}
-    COMMENT "Compressing the manual page"
-    VERBATIM)
-  add_custom_target(zim_manpage ALL DEPENDS ${ZIM_MANPAGE_INSTALLED})
-else()
-  set(ZIM_MANPAGE_INSTALLED ${ZIM_MANPAGE})
-endif()
-install(FILES ${ZIM_MANPAGE_INSTALLED} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+function(zim_install_compressed target file name destination)
+  if(ZIM_GZIP)
+    set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+    add_custom_command(
+      OUTPUT ${compressed}
+      COMMAND ${ZIM_GZIP} -9 -n -c ${file} > ${compressed}
+      DEPENDS ${file}
+      COMMENT "Compressing ${name}"
+      VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${compressed})
+    install(FILES ${compressed} DESTINATION ${destination})
+  else()
+    install(FILES ${file} DESTINATION ${destination} RENAME ${name})
+  endif()
+endfunction()
+
+zim_install_compressed(zim_manpage ${CMAKE_CURRENT_SOURCE_DIR}/doc/zim.1 zim.1 ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The copyright file: the fields of cmake/debian/copyright.in, then the text
+# of LICENSE from its permission notice on, as a field's continuation lines.
+set(ZIM_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(ZIM_COPYRIGHT_FIELDS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian/copyright.in)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZIM_LICENSE} ${ZIM_COPYRIGHT_FIELDS})
+file(READ ${ZIM_COPYRIGHT_FIELDS} copyright)
+file(STRINGS ${ZIM_LICENSE} licence_lines)
+set(in_notice OFF)
+string(APPEND copyright "License: Expat\n")
+foreach(line IN LISTS licence_lines)
+  if(line MATCHES "^Permission is hereby granted")
+    set(in_notice ON)
+  endif()
+  if(in_notice)
+    if(line STREQUAL "")
+      set(line ".")
+    endif()
+    string(APPEND copyright " ${line}\n")
+  endif()
+endforeach()
+if(NOT in_notice)
+  message(FATAL_ERROR "LICENSE holds no permission notice for the copyright file")
+endif()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/copyright "${copyright}")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The changelog, in Debian's format: the package is native (made by the
+# project itself), so it is changelog.gz. Its latest entry is this version.
+set(ZIM_CHANGELOG ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZIM_CHANGELOG})
+file(STRINGS ${ZIM_CHANGELOG} changelog_first LIMIT_COUNT 1)
+if(NOT changelog_first MATCHES "^zim \\(${PROJECT_VERSION}\\) ")
+  message(WARNING "cmake/debian/changelog has no entry for version ${PROJECT_VERSION} at its top")
+endif()
+zim_install_compressed(zim_changelog ${ZIM_CHANGELOG} changelog ${CMAKE_INSTALL_DOCDIR})
 
 # ---- The Debian package -----------------------------------------------------
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zim)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "zim project")
-set(CPACK_PACKAGE_CONTACT "zim project <zim@example.org>")
+set(CPACK_PACKAGE_VENDOR "The zim developers")
+set(CPACK_PACKAGE_CONTACT "The zim developers <zim@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Russian-language text-mode calculator for oscillator circuits")
 # The summary is the package's synopsis, the description its extended text.
 set(CPACK_PACKAGE_DESCRIPTION
@@ -45,9 +90,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "zim project <zim@example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The zim developers <zim@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+if(ZIM_LINKED_STATICALLY)
+  message(STATUS "zim is linked statically: a Debian package made from this build is not as Debian links "
+                 "programs (lintian: statically-linked-binary); -DZIM_STATIC=OFF makes one that is")
+endif()
 # A statically linked zim needs nothing; a dynamically linked one the C and
 # C++ runtimes, which dpkg-shlibdeps names exactly when it is installed.
 if(NOT ZIM_LINKED_STATICALLY)

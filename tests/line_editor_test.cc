@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,27 @@ TEST(LineEditorTest, EditingKeys) {
     editor.Begin();
     EXPECT_EQ(Echo(editor, c.keys), c.line) << c.name;
     EXPECT_EQ(editor.line(), c.line) << c.name;
+  }
+}
+
+// Every control code that is no editing key changes nothing: not the line,
+// not the echo, and it ends nothing; the line typed before stays for recall.
+TEST(LineEditorTest, ControlCodesAreIgnored) {
+  const std::set<uint8_t> editing_keys = {1, 4, 6, 8, 13, 19, 27};  // Ctrl-A, -D, -F, Backspace, Enter, Ctrl-S, Esc
+  for (int code = 1; code <= 31; ++code) {
+    if (editing_keys.count(static_cast<uint8_t>(code)) != 0) continue;
+    LineEditor editor;
+    editor.Begin();
+    Echo(editor, Keys("9876\r"));
+    editor.Begin();
+    Echo(editor, Keys("12"));
+    const LineEdit edit = editor.Feed(static_cast<uint8_t>(code));
+    EXPECT_EQ(edit.erase, 0u) << "code " << code;
+    EXPECT_EQ(edit.append, "") << "code " << code;
+    EXPECT_FALSE(edit.done) << "code " << code;
+    EXPECT_EQ(Echo(editor, Keys("3")), "3") << "code " << code;
+    EXPECT_EQ(editor.line(), "123") << "code " << code;
+    EXPECT_EQ(editor.previous_line(), "9876") << "code " << code;
   }
 }
 

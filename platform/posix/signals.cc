@@ -33,13 +33,75 @@ volatile sig_atomic_t g_fatal_scroll_region = 0;
 
 bool g_installed = false;
 
-// SIGALRM only interrupts: see OnFlagSignal.
-constexpr int kFlagSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT, SIGALRM};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kHandledSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT,
-                                   SIGALRM, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE,   SIGILL,  SIGABRT};
-constexpr std::size_t kHandledCount = sizeof(kHandledSignals) / sizeof(kHandledSignals[0]);
-struct sigaction g_old_actions[kHandledCount];
+// Signals without a fixed number (the real-time ones) are looked up when
+// the handlers are installed; every table has room for every number.
+#ifdef NSIG
+constexpr int kSignalLimit = NSIG;
+#else
+constexpr int kSignalLimit = 65;
+#endif
+
+// Signals whose default action ends the process and that can come at any
+// time: each is a terminating signal, which ends the program once the
+// terminal is given back. Those that the program inherits ignored (nohup)
+// stay ignored, and those already handled in the process stay handled.
+constexpr int kTerminatingSignals[] = {
+    SIGTERM,   SIGHUP, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#if defined(SIGPOLL) && (!defined(SIGIO) || SIGPOLL != SIGIO)
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+// The break key, a resize, job control. SIGALRM only interrupts, unless it
+// comes when no stop is due: see OnFlagSignal.
+constexpr int kControlSignals[] = {SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT, SIGALRM};
+// Signals that the program's own faults raise: handled at once.
+constexpr int kFatalSignals[] = {
+    SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP,
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
+
+enum class Kind { kNone, kFlag, kFatal, kIgnore };
+
+struct Handled {
+  Kind kind = Kind::kNone;
+  bool installed = false;
+  struct sigaction old_action {};
+};
+Handled g_handled[kSignalLimit];
+
+template <std::size_t N>
+bool Contains(const int (&list)[N], int signal_number) {
+  return std::find(std::begin(list), std::end(list), signal_number) != std::end(list);
+}
+
+bool IsTerminating(int signal_number) {
+  if (Contains(kTerminatingSignals, signal_number)) return true;
+#ifdef SIGRTMIN
+  if (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX) return true;
+#endif
+  return false;
+}
+
+Kind KindOf(int signal_number) {
+  if (signal_number == SIGPIPE) return Kind::kIgnore;  // a write to a gone terminal fails with EPIPE instead
+  if (Contains(kFatalSignals, signal_number)) return Kind::kFatal;
+  if (IsTerminating(signal_number) || Contains(kControlSignals, signal_number)) return Kind::kFlag;
+  return Kind::kNone;
+}
 
 // An alternate stack, so that the terminal is given back even after a stack
 // overflow.
@@ -77,8 +139,11 @@ void OnFlagSignal(int signal_number) {
       g_continue_flag = 1;
       break;
     case SIGALRM:
+      // Ours come only once a stop is due; one before that was sent from
+      // outside and ends the program as any terminating signal.
+      if (!g_break_flag && g_terminate_signal == 0) g_terminate_signal = SIGALRM;
       break;
-    default:  // SIGTERM, SIGHUP
+    default:  // a terminating signal
       if (g_terminate_signal == 0) g_terminate_signal = signal_number;
       break;
   }
@@ -173,23 +238,40 @@ void Install() {
   stack.ss_size = sizeof g_signal_stack;
   sigaltstack(&stack, &g_old_signal_stack);
 
-  for (std::size_t i = 0; i < kHandledCount; ++i) {
-    const int signal_number = kHandledSignals[i];
+  // A flag handler runs with every other flag signal held off.
+  sigset_t flag_mask;
+  sigemptyset(&flag_mask);
+  for (int signal_number = 1; signal_number < kSignalLimit; ++signal_number) {
+    g_handled[signal_number].kind = KindOf(signal_number);
+    if (g_handled[signal_number].kind == Kind::kFlag) sigaddset(&flag_mask, signal_number);
+  }
+  for (int signal_number = 1; signal_number < kSignalLimit; ++signal_number) {
+    Handled& handled = g_handled[signal_number];
+    handled.installed = false;
+    if (handled.kind == Kind::kNone) continue;
+    if (IsTerminating(signal_number)) {
+      // Only one that would end the process now: not one inherited ignored,
+      // nor one that a runtime in the process handles (a profiler's SIGPROF).
+      struct sigaction current {};
+      if (sigaction(signal_number, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
+          current.sa_handler != SIG_DFL) {
+        continue;
+      }
+    }
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    if (signal_number == SIGPIPE) {
-      action.sa_handler = SIG_IGN;  // a write to a gone terminal fails with EPIPE instead
-    } else if (std::find(std::begin(kFatalSignals), std::end(kFatalSignals), signal_number) !=
-               std::end(kFatalSignals)) {
+    if (handled.kind == Kind::kIgnore) {
+      action.sa_handler = SIG_IGN;
+    } else if (handled.kind == Kind::kFatal) {
       action.sa_handler = OnFatalSignal;
       action.sa_flags = SA_ONSTACK;
     } else {
       action.sa_handler = OnFlagSignal;
       // No SA_RESTART: a signal interrupts a blocking poll() or write().
       action.sa_flags = 0;
-      for (const int other : kFlagSignals) sigaddset(&action.sa_mask, other);
+      action.sa_mask = flag_mask;
     }
-    sigaction(signal_number, &action, &g_old_actions[i]);
+    handled.installed = sigaction(signal_number, &action, &handled.old_action) == 0;
   }
 }
 
@@ -198,8 +280,10 @@ void Uninstall() {
   alarm(0);
   g_fatal_presented = 0;
   g_fatal_have_settings = 0;
-  for (std::size_t i = 0; i < kHandledCount; ++i) {
-    sigaction(kHandledSignals[i], &g_old_actions[i], nullptr);
+  for (int signal_number = 1; signal_number < kSignalLimit; ++signal_number) {
+    Handled& handled = g_handled[signal_number];
+    if (handled.installed) sigaction(signal_number, &handled.old_action, nullptr);
+    handled.installed = false;
   }
   // Back to the stack that was there; disabling ours when there was none.
   if (g_old_signal_stack.ss_sp == nullptr) g_old_signal_stack.ss_flags = SS_DISABLE;

@@ -1,13 +1,17 @@
 // The process's signal handling while the program owns the terminal.
 //
-// SIGINT and SIGQUIT are the break key; SIGTERM and SIGHUP a terminating
-// signal; SIGWINCH a resize; SIGTSTP and SIGCONT job control. Their handlers
-// only set flags and write a byte into the wake pipe, so that a blocking
-// poll() that watches WakeFd() returns. On SIGSEGV, SIGBUS, SIGFPE, SIGILL
-// and SIGABRT the terminal is given back at once, from state prepared
-// beforehand with async-signal-safe calls only, and the signal ends the
-// process as it would have. SIGPIPE is ignored: a write into a gone output
-// fails with EPIPE instead.
+// SIGINT and SIGQUIT are the break key; SIGWINCH a resize; SIGTSTP and
+// SIGCONT job control. Every other signal whose default action ends the
+// process and that can arrive from outside (SIGTERM, SIGHUP, SIGUSR1,
+// SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGIO, SIGPROF, SIGVTALRM, SIGPWR, the
+// real-time signals...) is a terminating signal, unless it was ignored or
+// handled already when the handlers were installed. These handlers only set flags and write a
+// byte into the wake pipe, so that a blocking poll() that watches WakeFd()
+// returns. On the signals of the program's own faults (SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP) the terminal is given back at
+// once, from state prepared beforehand with async-signal-safe calls only,
+// and the signal ends the process as it would have. SIGPIPE is ignored: a
+// write into a gone output fails with EPIPE instead.
 //
 // One owner at a time.
 #pragma once
@@ -29,7 +33,7 @@ void DrainWake();
 
 // The break key (SIGINT, SIGQUIT) has come.
 bool BreakRequested();
-// The terminating signal that has come (SIGTERM, SIGHUP), or 0.
+// The first terminating signal that has come, or 0.
 int TerminateSignal();
 // Each true once per signal that came.
 bool TakeResize();

@@ -3,7 +3,6 @@
 // screen, sessions in a KOI8-R and a CP1251 locale on a terminal in that set,
 // and a session scripted in UTF-8 through a pipe.
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -186,23 +185,21 @@ void PrintTo(const CharsetCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-// Whether `locale -a` lists the locale (names compared as glibc does:
-// without case, '-' and '_' in the codeset).
-bool LocaleInstalled(const std::string& locale) {
-  const auto normal = [](const std::string& name) {
-    std::string out;
-    for (const char c : name) {
-      if (c != '-' && c != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
-  };
-  const CommandResult listed = RunCommand({"locale", "-a"}, {"PATH=/usr/bin:/bin"});
-  std::istringstream lines(listed.output);
+// The folder of the locales built for these sessions, as LOCPATH names it.
+const std::string kLocalePath = std::string("LOCPATH=") + ZIM_LOCALE_DIR;
+
+// Whether the locale, looked up through LOCPATH, loads with `charset`: the
+// last line `locale charmap` writes (after any complaint about the locale).
+bool LocaleLoads(const std::string& locale, const std::string& charset) {
+  const CommandResult shown =
+      RunCommand({"locale", "charmap"}, {"PATH=/usr/bin:/bin", "LC_ALL=" + locale, kLocalePath});
+  std::istringstream lines(shown.output);
   std::string line;
+  std::string last;
   while (std::getline(lines, line)) {
-    if (normal(line) == normal(locale)) return true;
+    if (!line.empty()) last = line;
   }
-  return false;
+  return shown.status == 0 && last == charset;
 }
 
 class CharsetSession : public E2eParamTest<CharsetCase> {
@@ -210,15 +207,17 @@ class CharsetSession : public E2eParamTest<CharsetCase> {
   void SetUp() override {
     E2eParamTest<CharsetCase>::SetUp();
     if (IsSkipped()) return;
-    if (!LocaleInstalled(GetParam().locale)) {
-      GTEST_SKIP() << "the locale " << GetParam().locale << " is not installed (.ci/locales.sh makes it)";
+    if (!LocaleLoads(GetParam().locale, GetParam().charset)) {
+      GTEST_SKIP() << "the locale " << GetParam().locale << " was not built into " << ZIM_LOCALE_DIR
+                   << " (the build makes it with localedef, which needs the locales package)";
     }
   }
 
   // Starts the program in the locale, on a terminal in its character set.
   ::testing::AssertionResult StartInCharset() {
     return Start("\"" + std::string(ZIM_CHARSET_RELAY) + "\" " + GetParam().charset +
-                 " env LC_ALL=" + GetParam().locale + " \"$ZIM\"");
+                     " env LC_ALL=" + GetParam().locale + " \"$ZIM\"",
+                 kColumns, kRows, {kLocalePath});
   }
 
   // Waits for the golden screen `name` as the terminal in the set shows it.

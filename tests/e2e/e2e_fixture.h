@@ -48,9 +48,11 @@ class E2eTest : public ::testing::Test {
     }
   }
 
-  // Starts the session running `command` (by default the program itself).
-  ::testing::AssertionResult Start(const std::string& command = kRunZim, int columns = kColumns, int rows = kRows) {
-    session_ = std::make_unique<TmuxSession>(command, columns, rows);
+  // Starts the session running `command` (by default the program itself),
+  // with `extra_env` in the environment of its tmux server.
+  ::testing::AssertionResult Start(const std::string& command = kRunZim, int columns = kColumns, int rows = kRows,
+                                   const std::vector<std::string>& extra_env = {}) {
+    session_ = std::make_unique<TmuxSession>(command, columns, rows, extra_env);
     if (!session_->StartError().empty()) {
       return ::testing::AssertionFailure() << session_->StartError();
     }

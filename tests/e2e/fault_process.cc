@@ -162,13 +162,14 @@ ChildZim::ChildZim(const ChildDescriptors& descriptors) {
   }
   if (pid_ == 0) {
     // The program starts as from a shell: no signal blocked or ignored (an
-    // inherited SIG_IGN for SIGPIPE would hide what the tests look for).
+    // inherited SIG_IGN for SIGPIPE would hide what the tests look for), and
+    // a signal that dumps core leaves no file behind.
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (const int signal_number : {SIGPIPE, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGWINCH}) {
-      signal(signal_number, SIG_DFL);
-    }
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) signal(signal_number, SIG_DFL);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     setsid();
     if (descriptors.controlling_terminal && ioctl(descriptors.input, TIOCSCTTY, 0) != 0) _exit(126);
     if (descriptors.background_job) {

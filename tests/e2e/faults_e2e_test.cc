@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -23,6 +24,7 @@
 
 #include "e2e/e2e_fixture.h"
 #include "e2e/fault_process.h"
+#include "support/virtual_terminal.h"
 
 namespace zim_e2e {
 namespace {
@@ -478,38 +480,68 @@ INSTANTIATE_TEST_SUITE_P(
                       OutputCase{"ClosedTerminalTypedRun", Output::kClosedTerminal, Input::kTerminal, kWholeRun, 0}),
     NameOfCase());
 
+// The program on a pseudo-terminal that is its controlling terminal, its
+// standard error into a pipe.
+class OnItsTerminal : public ::testing::Test {
+ protected:
+  // Starts it (as a background job of the terminal with `background_job`).
+  ::testing::AssertionResult StartProgram(bool background_job = false) {
+    for (const std::string* error : {&terminal_.Error(), &errors_.Error()}) {
+      if (!error->empty()) return ::testing::AssertionFailure() << *error;
+    }
+    settings_before_ = terminal_.Settings();
+    if (!settings_before_) return ::testing::AssertionFailure() << "the terminal's settings cannot be read";
+    ChildDescriptors descriptors{terminal_.slave(), terminal_.slave(), errors_.write_end(), true};
+    descriptors.background_job = background_job;
+    zim_.emplace(descriptors);
+    if (!zim_->Error().empty()) return ::testing::AssertionFailure() << zim_->Error();
+    errors_.CloseWrite();
+    return ::testing::AssertionSuccess();
+  }
+
+  // Waits until the program reads single keys and `ready` holds for what it
+  // has written so far (kept in `output`).
+  ::testing::AssertionResult TakesOverItsTerminal(const std::function<bool(const std::string&)>& ready) {
+    const bool taken = PollUntil(
+        [&] {
+          output_ += ReadAvailable(terminal_.master());
+          const auto now = terminal_.Settings();
+          return now && (now->c_lflag & ICANON) == 0 && ready(output_);
+        },
+        kEndTimeout);
+    if (taken) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the program did not take over its terminal";
+  }
+
+  ::testing::AssertionResult SettingsGivenBack() {
+    const auto now = terminal_.Settings();
+    if (now && settings_before_ && SameSettings(*settings_before_, *now)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the terminal settings were not given back";
+  }
+
+  PseudoTerminal terminal_;
+  Pipe errors_;
+  std::optional<termios> settings_before_;
+  std::string output_;           // what the program wrote on its terminal
+  std::optional<ChildZim> zim_;  // ended before the descriptors close
+};
+
+class TerminalInput : public OnItsTerminal {};
+
 // A read of the terminal that fails (EIO, as for a background job that may
 // not read it) is the end of input: status 255, and the terminal given back.
-TEST(TerminalInput, ReadErrorEndsTheProgramAsTheEndOfInput) {
-  PseudoTerminal terminal;
-  Pipe errors;
-  ASSERT_TRUE(terminal.Error().empty()) << terminal.Error();
-  ASSERT_TRUE(errors.Error().empty()) << errors.Error();
-  const auto settings_before = terminal.Settings();
-  ASSERT_TRUE(settings_before.has_value());
-  ChildDescriptors descriptors{terminal.slave(), terminal.slave(), errors.write_end(), true};
-  descriptors.background_job = true;
-  ChildZim zim(descriptors);
-  ASSERT_TRUE(zim.Error().empty()) << zim.Error();
-  errors.CloseWrite();
+TEST_F(TerminalInput, ReadErrorEndsTheProgramAsTheEndOfInput) {
+  ASSERT_TRUE(StartProgram(/*background_job=*/true));
   // A key makes the terminal readable; reading it fails.
-  ASSERT_TRUE(PollUntil(
-      [&] {
-        const auto now = terminal.Settings();
-        return now && (now->c_lflag & ICANON) == 0;
-      },
-      kEndTimeout, terminal.master()))
-      << "the program did not take over its terminal";
-  ASSERT_TRUE(WriteAll(terminal.master(), " "));
-  const auto ending = zim.WaitForEnd(kEndTimeout, terminal.master());
+  ASSERT_TRUE(TakesOverItsTerminal([](const std::string&) { return true; }));
+  ASSERT_TRUE(WriteAll(terminal_.master(), " "));
+  const auto ending = zim_->WaitForEnd(kEndTimeout, terminal_.master());
   ASSERT_TRUE(ending.has_value()) << "the program did not end within " << kEndTimeout.count() << " ms";
   EXPECT_TRUE(WIFEXITED(ending->wait_status) && WEXITSTATUS(ending->wait_status) == kBreakStatus)
       << DescribeWaitStatus(ending->wait_status) << ", expected exit status " << kBreakStatus;
   EXPECT_LT(ending->cpu_seconds, kCpuLimitSeconds);
-  EXPECT_EQ(ReadAvailable(errors.read_end()), "");
-  const auto settings_after = terminal.Settings();
-  ASSERT_TRUE(settings_after.has_value());
-  EXPECT_TRUE(SameSettings(*settings_before, *settings_after)) << "the terminal settings were not given back";
+  EXPECT_EQ(ReadAvailable(errors_.read_end()), "");
+  EXPECT_TRUE(SettingsGivenBack());
 }
 
 // --- A stalled output ----------------------------------------------------------------
@@ -614,6 +646,75 @@ INSTANTIATE_TEST_SUITE_P(Stops, StalledOutput,
                                            StalledCase{"Sigquit", Fault::kSigquit},
                                            StalledCase{"QuitKey", Fault::kQuitKey}),
                          NameOfCase());
+
+// --- Every terminating signal ---------------------------------------------------------
+
+struct TerminatingCase {
+  std::string name;
+  int signal_number;
+};
+
+void PrintTo(const TerminatingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Every signal that ends a process by default and can be caught, sent from
+// outside.
+std::vector<TerminatingCase> TerminatingCases() {
+  std::vector<TerminatingCase> cases = {
+      {"Sigterm", SIGTERM},     {"Sighup", SIGHUP},       {"Sigusr1", SIGUSR1}, {"Sigusr2", SIGUSR2},
+      {"Sigalrm", SIGALRM},     {"Sigxcpu", SIGXCPU},     {"Sigxfsz", SIGXFSZ}, {"Sigio", SIGIO},
+      {"Sigprof", SIGPROF},     {"Sigvtalrm", SIGVTALRM}, {"Sigsys", SIGSYS},   {"Sigtrap", SIGTRAP},
+#ifdef SIGPWR
+      {"Sigpwr", SIGPWR},
+#endif
+#ifdef SIGSTKFLT
+      {"Sigstkflt", SIGSTKFLT},
+#endif
+  };
+  cases.push_back({"Sigrtmin", SIGRTMIN});
+  cases.push_back({"Sigrtmax", SIGRTMAX});
+  return cases;
+}
+
+class CatchableSignal : public OnItsTerminal, public ::testing::WithParamInterface<TerminatingCase> {};
+
+// The program on its terminal, waiting on the title screen, gets the signal:
+// the terminal is given back in every respect (its settings; autowrap, the
+// cursor, the colours and the scroll region as a terminal shows them after
+// the program's output) and the program ends by that very signal.
+TEST_P(CatchableSignal, GivesTheTerminalBackAndEndsByThatSignal) {
+  const TerminatingCase& c = GetParam();
+  ASSERT_TRUE(StartProgram());
+  // The title drawn, autowrap turned off with it.
+  ASSERT_TRUE(TakesOverItsTerminal([](const std::string& out) { return out.find("\x1b[?7l") != std::string::npos; }));
+  ASSERT_EQ(kill(zim_->pid(), c.signal_number), 0);
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        output_ += ReadAvailable(terminal_.master());
+        return ProcessGone(zim_->pid());
+      },
+      kPromptEnd))
+      << "the program still runs " << kPromptEnd.count() << " ms after the signal";
+  const auto ending = zim_->WaitForEnd(kEndTimeout);
+  ASSERT_TRUE(ending.has_value());
+  output_ += ReadAvailable(terminal_.master());
+
+  EXPECT_TRUE(WIFSIGNALED(ending->wait_status) && WTERMSIG(ending->wait_status) == c.signal_number)
+      << DescribeWaitStatus(ending->wait_status) << ", expected death by signal " << c.signal_number;
+  EXPECT_TRUE(SettingsGivenBack());
+  zim::VirtualTerminal vt(kRows, kColumns);
+  vt.Feed(output_);
+  EXPECT_TRUE(vt.autowrap()) << "autowrap left off";
+  EXPECT_TRUE(vt.cursor_visible()) << "the cursor left hidden";
+  EXPECT_EQ(vt.text(), -1) << "a text colour left in force";
+  EXPECT_EQ(vt.background(), -1) << "a background colour left in force";
+  EXPECT_FALSE(vt.scroll_region_set()) << "a scroll region left set";
+  EXPECT_EQ(vt.column(), 1) << "the shell would go on in the middle of a row";
+  EXPECT_EQ(ReadAvailable(errors_.read_end()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminating, CatchableSignal, ::testing::ValuesIn(TerminatingCases()), NameOfCase());
 
 // --- Standard descriptors closed -------------------------------------------------------
 

@@ -292,7 +292,7 @@ exec sleep 600
 
 }  // namespace
 
-TmuxSession::TmuxSession(const std::string& command, int columns, int rows) {
+TmuxSession::TmuxSession(const std::string& command, int columns, int rows, const std::vector<std::string>& extra_env) {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zim-e2e-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -309,6 +309,7 @@ TmuxSession::TmuxSession(const std::string& command, int columns, int rows) {
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) env_.push_back(std::string(name) + "=" + value);
   }
+  env_.insert(env_.end(), extra_env.begin(), extra_env.end());
 
   const std::string header = "D=" + ShellQuote(dir_) + "\nZIM=" + ShellQuote(ZIM_BINARY) + "\nexport D ZIM\n";
   if (!WriteWholeFile(dir_ + "/run.sh", header + kWrapper) || !WriteWholeFile(dir_ + "/command.sh", command + "\n")) {

@@ -51,8 +51,10 @@ inline constexpr const char* kRunZim = "echo $$ > \"$D/pid.tmp\" && mv \"$D/pid.
 class TmuxSession {
  public:
   // Starts the server and the wrapper running `command` (sh syntax), on a
-  // window of `columns` x `rows`.
-  explicit TmuxSession(const std::string& command = kRunZim, int columns = kColumns, int rows = kRows);
+  // window of `columns` x `rows`. `extra_env` ("NAME=value") joins the
+  // server's environment, which every pane inherits.
+  explicit TmuxSession(const std::string& command = kRunZim, int columns = kColumns, int rows = kRows,
+                       const std::vector<std::string>& extra_env = {});
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;

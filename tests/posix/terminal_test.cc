@@ -285,6 +285,43 @@ TEST_F(TerminalTest, TheQuitKeyActsBeforeKeysReadAhead) {
   EXPECT_EQ(terminal.PendingStop()->cause, StopRequest::Cause::kBreak);
 }
 
+// Keys typed ahead of the program, read or still unread when the break
+// comes, are dropped on the terminal too: none of them is left for the shell
+// to read as a command, nor for the program.
+TEST_F(TerminalTest, DroppedKeysNeverReachTheShell) {
+  const std::string keys = "rm -rf x\r";
+  struct Case {
+    const char* what;
+    std::string before_break;  // typed, and waited for, before the break
+    bool by_signal;            // SIGINT; otherwise the quit key
+    std::string after_break;   // typed once the break has been seen
+  };
+  const Case cases[] = {
+      {"typed after the quit key, unread", "", false, keys},
+      {"typed with the quit key, read with it", "ab\x1c" + keys, false, ""},
+      {"typed before kill -INT", keys, true, ""},
+  };
+  for (const Case& c : cases) {
+    Terminal terminal(slave_, output_[1], kTerm);
+    const std::string typed = c.by_signal || !c.before_break.empty() ? c.before_break : "\x1c";
+    Type(typed);
+    WaitForQueuedInput(static_cast<int>(typed.size()));
+    if (c.by_signal) raise(SIGINT);
+    EXPECT_EQ(terminal.ReadCode(), -1) << c.what;
+    if (!c.after_break.empty()) {
+      Type(c.after_break);
+      WaitForQueuedInput(static_cast<int>(c.after_break.size()));
+    }
+    terminal.DropPendingKeys();
+    // Counted while the terminal is still raw, where every byte counts.
+    int queued = -1;
+    ASSERT_EQ(ioctl(slave_, FIONREAD, &queued), 0);
+    EXPECT_EQ(queued, 0) << c.what << ": keys left for the shell";
+    EXPECT_EQ(terminal.ReadCode(), -1) << c.what << ": a key left for the program";
+    terminal.Restore();
+  }
+}
+
 TEST_F(TerminalTest, HangupIsTheEndOfInput) {
   Terminal terminal(slave_, output_[1], kTerm);
   Type("k");
@@ -367,6 +404,17 @@ TEST_F(PipedInputTest, SignalsBecomeStops) {
       {SIGQUIT, StopRequest::Cause::kBreak, 0},
       {SIGTERM, StopRequest::Cause::kSignal, SIGTERM},
       {SIGHUP, StopRequest::Cause::kSignal, SIGHUP},
+      {SIGUSR1, StopRequest::Cause::kSignal, SIGUSR1},
+      {SIGUSR2, StopRequest::Cause::kSignal, SIGUSR2},
+      {SIGXCPU, StopRequest::Cause::kSignal, SIGXCPU},
+      {SIGXFSZ, StopRequest::Cause::kSignal, SIGXFSZ},
+      {SIGIO, StopRequest::Cause::kSignal, SIGIO},
+      {SIGPROF, StopRequest::Cause::kSignal, SIGPROF},
+      {SIGVTALRM, StopRequest::Cause::kSignal, SIGVTALRM},
+      // Sent from outside: no stop was due that it could belong to.
+      {SIGALRM, StopRequest::Cause::kSignal, SIGALRM},
+      {SIGRTMIN, StopRequest::Cause::kSignal, SIGRTMIN},
+      {SIGRTMAX, StopRequest::Cause::kSignal, SIGRTMAX},
   };
   for (const Case& c : cases) {
     Terminal terminal(input_[0], output_[1], kTerm);
@@ -377,6 +425,37 @@ TEST_F(PipedInputTest, SignalsBecomeStops) {
     EXPECT_EQ(stop->cause, c.cause) << c.signal;
     EXPECT_EQ(stop->signal, c.number) << c.signal;
     EXPECT_EQ(terminal.ReadCode(), -1) << c.signal;
+  }
+}
+
+volatile sig_atomic_t g_own_handler_ran = 0;
+void OwnHandler(int) {
+  g_own_handler_ran = 1;
+}
+
+// A terminating signal that the program was started with ignored (nohup), or
+// that a runtime in the process handles already (a profiler's SIGPROF), is
+// left as it was: no stop, and the handler there still runs.
+TEST_F(PipedInputTest, AnIgnoredOrHandledSignalIsLeftAlone) {
+  struct Case {
+    int signal;
+    void (*handler)(int);
+  };
+  const Case cases[] = {{SIGHUP, SIG_IGN}, {SIGUSR1, SIG_IGN}, {SIGPROF, OwnHandler}, {SIGUSR2, OwnHandler}};
+  for (const Case& c : cases) {
+    struct sigaction before {};
+    struct sigaction action {};
+    action.sa_handler = c.handler;
+    sigemptyset(&action.sa_mask);
+    ASSERT_EQ(sigaction(c.signal, &action, &before), 0);
+    g_own_handler_ran = 0;
+    {
+      Terminal terminal(input_[0], output_[1], kTerm);
+      raise(c.signal);
+      EXPECT_FALSE(terminal.PendingStop()) << c.signal;
+    }
+    EXPECT_EQ(g_own_handler_ran, c.handler == OwnHandler ? 1 : 0) << c.signal;
+    sigaction(c.signal, &before, nullptr);
   }
 }
 
