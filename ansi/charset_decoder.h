@@ -11,9 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "ansi/charset.h"
+#include "screen/utf8.h"
 
 namespace zim {
 
@@ -28,16 +30,11 @@ class CharsetDecoder {
 
  private:
   void FeedUtf8(uint8_t byte, std::vector<int>& out);
-  void FlushHeld(std::vector<int>& out);
+  // Each of `bytes` as a code of its own.
+  static void PassOn(std::string_view bytes, std::vector<int>& out);
 
   Charset charset_;
-  // UTF-8: the bytes of the character in hand, its bits, the continuation
-  // bytes still wanted and the range the next one must lie in.
-  std::vector<uint8_t> held_;
-  char32_t character_ = 0;
-  int needed_ = 0;
-  uint8_t low_ = 0x80;
-  uint8_t high_ = 0xBF;
+  Utf8Decoder utf8_;  // the UTF-8 character in hand
 };
 
 }  // namespace zim

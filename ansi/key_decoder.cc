@@ -122,7 +122,7 @@ void KeyDecoder::Abandon() {
   alt_ = false;
   pending_.clear();
   overlong_ = false;
-  utf8_needed_ = 0;
+  utf8_ = Utf8Decoder();
 }
 
 void KeyDecoder::Feed(uint8_t byte, std::vector<int>& out) {
@@ -194,8 +194,8 @@ void KeyDecoder::FeedGround(uint8_t byte, std::vector<int>& out) {
     out.push_back(byte);
   } else if (IsSingleByte(charset_)) {
     EmitCharacter(CharacterOfByte(charset_, byte), out);
-  } else if (byte >= 0xC2 && byte <= 0xF4) {
-    StartUtf8(byte);
+  } else if (utf8_.Feed(byte) == Utf8Decoder::Result::kMore) {
+    state_ = State::kUtf8;
   }
   // Any other byte cannot start a UTF-8 character and is dropped.
 }
@@ -227,8 +227,8 @@ void KeyDecoder::FeedEscape(uint8_t byte, std::vector<int>& out) {
     EmitAltCharacter(CharacterOfByte(charset_, byte), out);
     return;
   }
-  if (byte >= 0xC2 && byte <= 0xF4) {
-    StartUtf8(byte);
+  if (byte >= 0x80 && utf8_.Feed(byte) == Utf8Decoder::Result::kMore) {
+    state_ = State::kUtf8;
     alt_ = true;
     return;
   }
@@ -243,43 +243,17 @@ void KeyDecoder::FeedEscape(uint8_t byte, std::vector<int>& out) {
   }
 }
 
-void KeyDecoder::StartUtf8(uint8_t lead) {
-  state_ = State::kUtf8;
-  utf8_low_ = 0x80;
-  utf8_high_ = 0xBF;
-  if (lead <= 0xDF) {
-    utf8_needed_ = 1;
-    utf8_char_ = lead & 0x1F;
-  } else if (lead <= 0xEF) {
-    utf8_needed_ = 2;
-    utf8_char_ = lead & 0x0F;
-    if (lead == 0xE0) utf8_low_ = 0xA0;   // no overlong forms
-    if (lead == 0xED) utf8_high_ = 0x9F;  // no surrogates
-  } else {
-    utf8_needed_ = 3;
-    utf8_char_ = lead & 0x07;
-    if (lead == 0xF0) utf8_low_ = 0x90;   // no overlong forms
-    if (lead == 0xF4) utf8_high_ = 0x8F;  // nothing beyond U+10FFFF
-  }
-}
-
 void KeyDecoder::FeedUtf8(uint8_t byte, std::vector<int>& out) {
-  if (byte < utf8_low_ || byte > utf8_high_) {
+  const Utf8Decoder::Result result = utf8_.Feed(byte);
+  if (result == Utf8Decoder::Result::kMore) return;
+  const bool alt = alt_;
+  const char32_t ch = utf8_.character();
+  Abandon();
+  if (result == Utf8Decoder::Result::kInvalid) {
     // Not UTF-8: the character in hand is dropped, the byte starts afresh.
-    const bool alt = alt_;
-    Abandon();
     if (alt) out.push_back(27);
     Feed(byte, out);
-    return;
-  }
-  utf8_char_ = (utf8_char_ << 6) | (byte & 0x3F);
-  utf8_low_ = 0x80;
-  utf8_high_ = 0xBF;
-  if (--utf8_needed_ > 0) return;
-  const bool alt = alt_;
-  const char32_t ch = utf8_char_;
-  Abandon();
-  if (alt) {
+  } else if (alt) {
     EmitAltCharacter(ch, out);
   } else {
     EmitCharacter(ch, out);

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "ansi/charset.h"
+#include "screen/utf8.h"
 
 namespace zim {
 
@@ -77,7 +78,6 @@ class KeyDecoder {
   void FeedGround(uint8_t byte, std::vector<int>& out);
   void FeedEscape(uint8_t byte, std::vector<int>& out);
   void FeedUtf8(uint8_t byte, std::vector<int>& out);
-  void StartUtf8(uint8_t lead);
   void FinishCsi(uint8_t final_byte, std::vector<int>& out);
   void FinishSs3(uint8_t final_byte, std::vector<int>& out);
   void EmitCharacter(char32_t ch, std::vector<int>& out);
@@ -98,12 +98,7 @@ class KeyDecoder {
   // longer sequence is consumed to its end and dropped).
   std::string pending_;
   bool overlong_ = false;
-  // The UTF-8 character in hand: bits so far, continuation bytes still
-  // wanted, and the range the next continuation byte must lie in.
-  char32_t utf8_char_ = 0;
-  int utf8_needed_ = 0;
-  uint8_t utf8_low_ = 0x80;
-  uint8_t utf8_high_ = 0xBF;
+  Utf8Decoder utf8_;  // the UTF-8 character in hand
 };
 
 }  // namespace zim
