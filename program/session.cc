@@ -4,6 +4,7 @@
 #include "program/command_letters.h"
 #include "program/screens.h"
 #include "program/sheets.h"
+#include "screen/exit_status.h"
 #include "screen/program_stop.h"
 
 namespace zim {
@@ -161,7 +162,7 @@ void Session::Run(int key) {
 
       case FlowState::Finished:
         // The last screen stays as it is.
-        exit_status_ = 0;
+        exit_status_ = kStatusResult;
         return;
 
       case FlowState::Stopped:

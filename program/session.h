@@ -17,6 +17,8 @@
 
 #include "program/calculation.h"
 #include "screen/console.h"
+#include "screen/exit_status.h"
+#include "screen/number_line_reader.h"
 #include "screen/screen.h"
 
 namespace zim {
@@ -88,7 +90,7 @@ class Session {
   ProgramState program_;
   const CircuitSheet* sheet_ = nullptr;  // the calculation chosen
   FlowState state_ = FlowState::StartUp;
-  int exit_status_ = 0;
+  int exit_status_ = kStatusResult;
   bool started_ = false;
 };
 
