@@ -7,20 +7,20 @@
 
 namespace zim {
 
-void CharsetDecoder::Feed(uint8_t byte, std::vector<int>& out) {
+void CharsetDecoder::Feed(uint8_t byte, std::vector<Input>& out) {
   if (!IsSingleByte(charset_)) {
     FeedUtf8(byte, out);
     return;
   }
   if (byte < 0x80) {
-    out.push_back(byte);
+    out.push_back(Input::Key(byte));
     return;
   }
   const int code = TypedCharacterCode(CharacterOfByte(charset_, byte));
-  out.push_back(code >= 0 ? code : byte);
+  out.push_back(Input::Key(code >= 0 ? code : byte));
 }
 
-void CharsetDecoder::FeedUtf8(uint8_t byte, std::vector<int>& out) {
+void CharsetDecoder::FeedUtf8(uint8_t byte, std::vector<Input>& out) {
   switch (utf8_.Feed(byte)) {
     case Utf8Decoder::Result::kMore:
       return;
@@ -28,7 +28,7 @@ void CharsetDecoder::FeedUtf8(uint8_t byte, std::vector<int>& out) {
       // ASCII is its own code; a character CP866 lacks, its bytes.
       const int code = utf8_.character() < 0x80 ? static_cast<int>(byte) : TypedCharacterCode(utf8_.character());
       if (code >= 0) {
-        out.push_back(code);
+        out.push_back(Input::Key(code));
       } else {
         PassOn(utf8_.bytes(), out);
       }
@@ -43,11 +43,11 @@ void CharsetDecoder::FeedUtf8(uint8_t byte, std::vector<int>& out) {
   }
 }
 
-void CharsetDecoder::PassOn(std::string_view bytes, std::vector<int>& out) {
-  for (const char held : bytes) out.push_back(static_cast<uint8_t>(held));
+void CharsetDecoder::PassOn(std::string_view bytes, std::vector<Input>& out) {
+  for (const char held : bytes) out.push_back(Input::Key(static_cast<uint8_t>(held)));
 }
 
-void CharsetDecoder::Finish(std::vector<int>& out) {
+void CharsetDecoder::Finish(std::vector<Input>& out) {
   if (utf8_.Finish()) PassOn(utf8_.invalid(), out);
 }
 

@@ -26,17 +26,17 @@ void Session::Start() {
   Guarded([&] { Run(kNoKey); });
 }
 
-void Session::Key(uint8_t code) {
-  if (!started_) Start();
-  Guarded([&] { Run(code); });
-}
-
-void Session::Break() {
-  Guarded([&] { console_.BreakStop(); });
-}
-
-void Session::EndOfInput() {
-  Break();
+void Session::Feed(Input input) {
+  switch (input.kind) {
+    case Input::Kind::kKey:
+      if (!started_) Start();
+      Guarded([&] { Run(input.code); });
+      return;
+    case Input::Kind::kBreak:
+    case Input::Kind::kEndOfInput:
+      Guarded([&] { console_.BreakStop(); });
+      return;
+  }
 }
 
 void Session::Run(int key) {

@@ -104,24 +104,30 @@ void Terminal::Resume() {
 // Stops
 // ---------------------------------------------------------------------------
 
+// The first stop to come stands.
 void Terminal::CheckSignalFlags() {
-  if (stop_) return;
+  if (stop_ || signal_ != 0) return;
   if (signals::TerminateSignal() != 0) {
-    stop_ = StopRequest{StopRequest::Cause::kSignal, signals::TerminateSignal()};
+    signal_ = signals::TerminateSignal();
   } else if (signals::BreakRequested()) {
-    stop_ = StopRequest{StopRequest::Cause::kBreak, 0};
+    stop_ = Input::Break();
   }
 }
 
-std::optional<StopRequest> Terminal::PendingStop() {
+bool Terminal::Stopping() {
   // The quit key may be waiting unread on a terminal: it acts at once.
-  if (!stop_ && !restored_ && input_is_terminal_ && !end_of_input_) ReadInput(Wait::kPeek);
+  if (!stop_ && signal_ == 0 && !restored_ && input_is_terminal_ && !end_of_input_) ReadInput(Wait::kPeek);
   CheckSignalFlags();
+  return stop_ || signal_ != 0;
+}
+
+std::optional<Input> Terminal::PendingStop() {
+  Stopping();
   return stop_;
 }
 
 void Terminal::DropPendingKeys() {
-  codes_.clear();
+  keys_.clear();
   decoder_.Reset();
   if (input_is_terminal_ && !restored_) tcflush(input_fd_, TCIFLUSH);
 }
@@ -130,24 +136,27 @@ void Terminal::DropPendingKeys() {
 // Key reading
 // ---------------------------------------------------------------------------
 
-int Terminal::ReadCode() {
+std::optional<Input> Terminal::Read() {
   for (;;) {
-    if (restored_ && !stop_) stop_ = StopRequest{StopRequest::Cause::kEndOfInput, 0};
+    if (restored_ && !stop_ && signal_ == 0) stop_ = Input::EndOfInput();
     HandleJobControl();
     if (!restored_ && signals::TakeResize()) {
       // Resized while a key is awaited: the screen is redrawn now.
       ForgetShown();
       if (last_screen_) Draw();
     }
-    if (PendingStop()) return -1;
-    if (!codes_.empty()) {
-      const int code = codes_.front();
-      codes_.pop_front();
-      return code;
+    if (Stopping()) {
+      if (signal_ != 0) return std::nullopt;
+      return stop_;
+    }
+    if (!keys_.empty()) {
+      const Input key = keys_.front();
+      keys_.pop_front();
+      return key;
     }
     if (end_of_input_) {
-      stop_ = StopRequest{StopRequest::Cause::kEndOfInput, 0};
-      return -1;
+      stop_ = Input::EndOfInput();
+      return stop_;
     }
     ReadInput(Wait::kBlock);
   }
@@ -167,9 +176,9 @@ void Terminal::ReadInput(Wait wait) {
   if (ready == 0) {
     if (wait == Wait::kBlock && decoder_.Pending()) {
       // The rest of a sequence did not come: Esc alone, or a sequence dropped.
-      std::vector<int> codes;
-      decoder_.Timeout(codes);
-      for (const int code : codes) codes_.push_back(code);
+      std::vector<Input> keys;
+      decoder_.Timeout(keys);
+      keys_.insert(keys_.end(), keys.begin(), keys.end());
     }
     return;
   }
@@ -188,18 +197,18 @@ void Terminal::ReadInput(Wait wait) {
 }
 
 void Terminal::TakeBytes(const uint8_t* bytes, std::size_t count) {
-  std::vector<int> codes;
+  std::vector<Input> inputs;
   if (!input_is_terminal_) {
-    pipe_input_.Feed(bytes, count, codes);
-    codes_.insert(codes_.end(), codes.begin(), codes.end());
+    pipe_input_.Feed(bytes, count, inputs);
+    keys_.insert(keys_.end(), inputs.begin(), inputs.end());
     return;
   }
-  for (std::size_t i = 0; i < count; ++i) decoder_.Feed(bytes[i], codes);
-  for (const int code : codes) {
-    if (code == kBreakCode) {
-      if (!stop_) stop_ = StopRequest{StopRequest::Cause::kBreak, 0};
-    } else {
-      codes_.push_back(code);
+  for (std::size_t i = 0; i < count; ++i) decoder_.Feed(bytes[i], inputs);
+  for (const Input input : inputs) {
+    if (input.kind == Input::Kind::kKey) {
+      keys_.push_back(input);
+    } else if (!stop_ && signal_ == 0) {
+      stop_ = input;  // the quit key: the break key, before the keys read ahead
     }
   }
 }
@@ -209,10 +218,10 @@ void Terminal::NoteEndOfInput() {
   end_of_input_ = true;
   // An escape at the very end is still the Esc key; the bytes of a
   // character cut short by the end of a pipe are codes of their own.
-  std::vector<int> codes;
-  decoder_.Timeout(codes);
-  if (!input_is_terminal_) pipe_input_.Finish(codes);
-  for (const int code : codes) codes_.push_back(code);
+  std::vector<Input> keys;
+  decoder_.Timeout(keys);
+  if (!input_is_terminal_) pipe_input_.Finish(keys);
+  keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
 // ---------------------------------------------------------------------------
@@ -287,7 +296,7 @@ void Terminal::WriteAll(const std::string& bytes) {
     }
     if ((fds[0].revents & POLLOUT) == 0) {
       CheckSignalFlags();
-      if (stop_ && stop_->cause != StopRequest::Cause::kEndOfInput) {
+      if (signal_ != 0 || stop_ == Input::Break()) {
         output_gone_ = true;
         write_abandoned_ = true;
       }

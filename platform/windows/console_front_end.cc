@@ -185,20 +185,20 @@ void ConsoleFrontEnd::Restore() {
 // Keys
 // ---------------------------------------------------------------------------
 
-std::optional<Stop> ConsoleFrontEnd::PendingStop() {
-  if (!stop_ && break_requested_) stop_ = Stop::kBreak;
+std::optional<Input> ConsoleFrontEnd::PendingStop() {
+  if (!stop_ && break_requested_) stop_ = Input::Break();
   return stop_;
 }
 
 void ConsoleFrontEnd::DropPendingKeys() {
-  codes_.clear();
+  keys_.clear();
   ctrl_c_events_ = 0;
   if (input_is_console_ && !restored_) FlushConsoleInputBuffer(input_);
 }
 
-int ConsoleFrontEnd::ReadCode() {
+std::optional<Input> ConsoleFrontEnd::Read() {
   for (;;) {
-    if (restored_ && !stop_) stop_ = Stop::kEndOfInput;
+    if (restored_ && !stop_) stop_ = Input::EndOfInput();
     if (resized_ && !restored_) {
       // Resized while a key is awaited: the screen is redrawn now.
       resized_ = false;
@@ -208,16 +208,16 @@ int ConsoleFrontEnd::ReadCode() {
       terminal_.Forget();
       if (last_screen_) Draw();
     }
-    if (PendingStop()) return -1;
-    for (int n = ctrl_c_events_.exchange(0); n > 0; --n) codes_.push_back(3);
-    if (!codes_.empty()) {
-      const int code = codes_.front();
-      codes_.pop_front();
-      return code;
+    if (PendingStop()) return stop_;
+    for (int n = ctrl_c_events_.exchange(0); n > 0; --n) keys_.push_back(Input::Key(3));
+    if (!keys_.empty()) {
+      const Input key = keys_.front();
+      keys_.pop_front();
+      return key;
     }
     if (end_of_input_) {
-      stop_ = Stop::kEndOfInput;
-      return -1;
+      stop_ = Input::EndOfInput();
+      return stop_;
     }
     ReadInput();
   }
@@ -253,19 +253,19 @@ void ConsoleFrontEnd::TakeConsoleEvents() {
     end_of_input_ = true;
     return;
   }
-  std::vector<int> codes;
+  std::vector<Input> keys;
   for (DWORD i = 0; i < read; ++i) {
     const INPUT_RECORD& record = records[i];
     if (record.EventType == KEY_EVENT) {
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
       AppendKeyCodes(ConsoleKeyEvent{key.bKeyDown != 0, key.wRepeatCount, key.wVirtualKeyCode,
                                      static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState},
-                     codes);
+                     keys);
     } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
       resized_ = true;
     }
   }
-  codes_.insert(codes_.end(), codes.begin(), codes.end());
+  keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
 void ConsoleFrontEnd::TakePipedBytes() {
@@ -276,13 +276,13 @@ void ConsoleFrontEnd::TakePipedBytes() {
     bytes.swap(pipe_->bytes);
     ended = pipe_->ended;
   }
-  std::vector<int> codes;
-  pipe_input_.Feed(bytes.data(), bytes.size(), codes);
+  std::vector<Input> keys;
+  pipe_input_.Feed(bytes.data(), bytes.size(), keys);
   if (ended) {
-    pipe_input_.Finish(codes);
+    pipe_input_.Finish(keys);
     end_of_input_ = true;
   }
-  codes_.insert(codes_.end(), codes.begin(), codes.end());
+  keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
 // ---------------------------------------------------------------------------

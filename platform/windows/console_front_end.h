@@ -35,34 +35,37 @@
 #include "ansi/frame_writer.h"
 #include "ansi/pipe_input.h"
 #include "platform/windows/console_keys.h"
+#include "program/front_end.h"
+#include "screen/input.h"
 #include "screen/screen.h"
 
 namespace zim::windows {
 
-enum class Stop { kBreak, kEndOfInput };
-
-class ConsoleFrontEnd {
+class ConsoleFrontEnd : public FrontEnd {
  public:
   ConsoleFrontEnd();
-  ~ConsoleFrontEnd();
+  ~ConsoleFrontEnd() override;
   ConsoleFrontEnd(const ConsoleFrontEnd&) = delete;
   ConsoleFrontEnd& operator=(const ConsoleFrontEnd&) = delete;
 
   // Shows `screen` as it stands now.
-  void Present(const Screen& screen);
-  // Blocks for the next key code, 0-255 (a key without a character code as
-  // 0, then its scan code). Returns -1 instead when a stop is pending.
-  int ReadCode();
-  // The stop that has arrived (break key, end of input), or nothing.
-  std::optional<Stop> PendingStop();
+  void Present(const Screen& screen) override;
+  // Blocks for the next input: a key code (a key without a character code as
+  // 0, then its scan code), the break key, or the end of input; the break key
+  // and the end of input stay, every later Read gives them again. Never
+  // nothing: what ends the process here (the window closed) is no input.
+  std::optional<Input> Read() override;
   // Forgets keys typed ahead.
-  void DropPendingKeys();
+  void DropPendingKeys() override;
+
+  // The break key or the end of input, once it has arrived, or nothing.
+  std::optional<Input> PendingStop();
 
   // Leaves the last screen on view, puts the cursor at column 1 below the
   // screen cursor's row (at that row when it is empty and the cursor at its
   // start) and gives the console back its modes, code pages, cursor and
   // colours. Safe to call more than once, from any thread. Afterwards
-  // Present does nothing and ReadCode gives -1.
+  // Present does nothing and Read gives the end of input.
   void Restore();
 
   // Called from the console control handler's thread.
@@ -103,9 +106,9 @@ class ConsoleFrontEnd {
   std::atomic<bool> break_requested_{false};
   std::shared_ptr<PipeReader> pipe_;
   PipeInput pipe_input_;  // CP866: each byte its own code
-  std::deque<int> codes_;
+  std::deque<Input> keys_;
   bool end_of_input_ = false;
-  std::optional<Stop> stop_;
+  std::optional<Input> stop_;  // the break key, or the end of input once reached
   bool resized_ = false;
 
   // Output.

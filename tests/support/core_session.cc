@@ -13,7 +13,7 @@ std::vector<uint8_t> Keys(std::string_view script) {
 zim::Session RunKeys(std::string_view script) {
   zim::Session session;
   session.Start();
-  for (const uint8_t code : Keys(script)) session.Key(code);
+  for (const uint8_t code : Keys(script)) session.Feed(zim::Input::Key(code));
   return session;
 }
 
