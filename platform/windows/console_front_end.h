@@ -15,8 +15,11 @@
 // Input from a console: key events (see console_keys.h), with processed
 // input off so that Ctrl-C is the key 3; where the console still reports
 // Ctrl-C as a control event, that event is the key 3. Ctrl-Break is the
-// break key. Input that is not a console: each byte a key code, LF and CR LF
-// each giving 13 (ansi/pipe_input.h); its end is the end of input.
+// break key. Input that is not a console is read as UTF-8, as the program's
+// output to a pipe is written and as shells send text, through the pipe
+// decoder (ansi/pipe_input.h): a character that CP866 has is its code, a
+// byte that forms none keeps its CP866 meaning, LF and CR LF each give 13;
+// its end is the end of input.
 //
 // One front end at a time: it owns the process's console control handler.
 #pragma once
@@ -32,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "ansi/charset.h"
 #include "ansi/frame_writer.h"
 #include "ansi/pipe_input.h"
 #include "platform/windows/console_keys.h"
@@ -105,7 +109,7 @@ class ConsoleFrontEnd : public FrontEnd {
   std::atomic<int> ctrl_c_events_{0};
   std::atomic<bool> break_requested_{false};
   std::shared_ptr<PipeReader> pipe_;
-  PipeInput pipe_input_;  // CP866: each byte its own code
+  PipeInput pipe_input_{Charset::kUtf8};
   std::deque<Input> keys_;
   bool end_of_input_ = false;
   std::optional<Input> stop_;  // the break key, or the end of input once reached
