@@ -1,3 +1,5 @@
+// The frame writer: the cursor's cheapest motions, each row's changed cells
+// and erasures, scrolls for a moved screen, and the hand-over to the shell.
 #include "ansi/frame_writer.h"
 
 #include <algorithm>

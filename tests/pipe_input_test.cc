@@ -1,3 +1,5 @@
+// Piped input: bytes as key codes, line ends as Enter, and characters of the
+// locale's set, also when a read cuts them in two.
 #include "ansi/pipe_input.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Key scripts, sessions run on them, and the core's screen as a capture.
 #include "support/core_session.h"
 
 #include "screen/cp866.h"

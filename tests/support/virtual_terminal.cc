@@ -1,3 +1,4 @@
+// The tests' terminal model: its sequences, its cells and its cursor.
 #include "support/virtual_terminal.h"
 
 #include <gtest/gtest.h>
