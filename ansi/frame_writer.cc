@@ -130,7 +130,7 @@ class Frame {
     state_.cursor_column = column;
   }
 
-  // The bytes that put `text` and `background` in force; kAnyColour for a
+  // The bytes that put `text` and `background` in force; kAnyColor for a
   // text colour that does not matter.
   std::string Colors(int text, int background) const {
     std::string params;
