@@ -287,6 +287,7 @@ class CountingFrontEnd : public zim::FrontEnd {
   }
   std::optional<zim::Input> Read() override { return terminal_.Read(); }
   void DropPendingKeys() override { terminal_.DropPendingKeys(); }
+  void Restore() override { terminal_.Restore(); }
 
  private:
   zim::Terminal& terminal_;
@@ -311,10 +312,12 @@ FrameCount CountFrames() {
   {
     zim::Terminal terminal(in[0], out, "xterm-256color");
     CountingFrontEnd counting(terminal, count);
-    zim::Session session;
-    zim::RunSession(session, counting);
-    terminal.Restore();
-    count.status = session.exit_status();
+    std::string error;
+    count.status = zim::RunProgram(counting, error);
+    if (!error.empty()) {
+      std::fprintf(stderr, "zim_session_bench: %s\n", error.c_str());
+      std::exit(2);
+    }
   }
   struct stat info {};
   if (fstat(out, &info) != 0) Fail("fstat");

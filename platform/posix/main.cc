@@ -4,14 +4,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
+#include <string>
 
 #include "platform/posix/locale_charset.h"
 #include "platform/posix/options.h"
 #include "platform/posix/screen_check.h"
 #include "platform/posix/terminal.h"
 #include "program/front_end.h"
-#include "program/session.h"
 #include "screen/exit_status.h"
 
 namespace {
@@ -21,19 +20,15 @@ namespace {
 int RunScreens(const char* term) {
   int status = zim::kStatusResult;
   int signal = 0;
+  std::string error;
   {
     zim::Terminal terminal(0, 1, term != nullptr ? term : "", zim::LocaleCharset());
-    zim::Session session;
-    try {
-      zim::RunSession(session, terminal);
-    } catch (const std::exception& error) {
-      terminal.Restore();
-      std::fprintf(stderr, "zim: %s\n", error.what());
-      return zim::kStatusFailure;
-    }
-    terminal.Restore();
-    status = session.exit_status();
+    status = zim::RunProgram(terminal, error);
     signal = terminal.TerminatingSignal();
+  }
+  if (!error.empty()) {
+    std::fprintf(stderr, "zim: %s\n", error.c_str());
+    return status;
   }
   if (signal != 0) {
     std::signal(signal, SIG_DFL);

@@ -21,7 +21,6 @@
 // One Terminal at a time: it owns the process's signal handlers.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 
@@ -44,8 +43,6 @@ class Terminal : public FrontEnd {
   // `charset` the character set of the terminal's locale.
   Terminal(int input_fd, int output_fd, const std::string& term, Charset charset = Charset::kUtf8);
   ~Terminal() override;
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
 
   // Shows `screen` as it stands now, sending only what changed.
   void Present(const Screen& screen) override;
@@ -68,7 +65,7 @@ class Terminal : public FrontEnd {
   // row is empty and the cursor at its start) and gives the terminal back its
   // own settings. Safe to call more than once. Afterwards Present does
   // nothing and Read gives the end of input.
-  void Restore();
+  void Restore() override;
 
   bool InputIsTerminal() const { return input_is_terminal_; }
 
@@ -108,10 +105,8 @@ class Terminal : public FrontEnd {
 
   KeyDecoder decoder_;
   PipeInput pipe_input_;
-  std::deque<Input> keys_;
-  bool end_of_input_ = false;
-  std::optional<Input> stop_;  // the break key, or the end of input once reached
-  int signal_ = 0;             // a terminating signal
+  InputQueue inputs_;
+  int signal_ = 0;  // a terminating signal
 
   bool output_gone_ = false;
   bool write_abandoned_ = false;  // a stop came while the output was stalled

@@ -186,19 +186,19 @@ void ConsoleFrontEnd::Restore() {
 // ---------------------------------------------------------------------------
 
 std::optional<Input> ConsoleFrontEnd::PendingStop() {
-  if (!stop_ && break_requested_) stop_ = Input::Break();
-  return stop_;
+  if (break_requested_) inputs_.Push(Input::Break());
+  return inputs_.stop();
 }
 
 void ConsoleFrontEnd::DropPendingKeys() {
-  keys_.clear();
+  inputs_.DropKeys();
   ctrl_c_events_ = 0;
   if (input_is_console_ && !restored_) FlushConsoleInputBuffer(input_);
 }
 
 std::optional<Input> ConsoleFrontEnd::Read() {
   for (;;) {
-    if (restored_ && !stop_) stop_ = Input::EndOfInput();
+    if (restored_) inputs_.EndNow();
     if (resized_ && !restored_) {
       // Resized while a key is awaited: the screen is redrawn now.
       resized_ = false;
@@ -208,17 +208,9 @@ std::optional<Input> ConsoleFrontEnd::Read() {
       terminal_.Forget();
       if (last_screen_) Draw();
     }
-    if (PendingStop()) return stop_;
-    for (int n = ctrl_c_events_.exchange(0); n > 0; --n) keys_.push_back(Input::Key(3));
-    if (!keys_.empty()) {
-      const Input key = keys_.front();
-      keys_.pop_front();
-      return key;
-    }
-    if (end_of_input_) {
-      stop_ = Input::EndOfInput();
-      return stop_;
-    }
+    if (const std::optional<Input> stop = PendingStop()) return stop;
+    for (int n = ctrl_c_events_.exchange(0); n > 0; --n) inputs_.Push(Input::Key(3));
+    if (const std::optional<Input> next = inputs_.Next()) return next;
     ReadInput();
   }
 }
@@ -230,7 +222,7 @@ void ConsoleFrontEnd::ReadInput() {
   handles[count++] = wake_;
   const DWORD ready = WaitForMultipleObjects(count, handles, FALSE, INFINITE);
   if (ready == WAIT_FAILED) {
-    end_of_input_ = true;  // never spin on a broken wait
+    inputs_.Push(Input::EndOfInput());  // never spin on a broken wait
     return;
   }
   if (input_is_console_) {
@@ -243,14 +235,14 @@ void ConsoleFrontEnd::ReadInput() {
 void ConsoleFrontEnd::TakeConsoleEvents() {
   DWORD available = 0;
   if (!GetNumberOfConsoleInputEvents(input_, &available)) {
-    end_of_input_ = true;
+    inputs_.Push(Input::EndOfInput());
     return;
   }
   if (available == 0) return;
   INPUT_RECORD records[128];
   DWORD read = 0;
   if (!ReadConsoleInputW(input_, records, std::min<DWORD>(available, 128), &read)) {
-    end_of_input_ = true;
+    inputs_.Push(Input::EndOfInput());
     return;
   }
   std::vector<Input> keys;
@@ -265,7 +257,7 @@ void ConsoleFrontEnd::TakeConsoleEvents() {
       resized_ = true;
     }
   }
-  keys_.insert(keys_.end(), keys.begin(), keys.end());
+  inputs_.Push(keys);
 }
 
 void ConsoleFrontEnd::TakePipedBytes() {
@@ -280,9 +272,9 @@ void ConsoleFrontEnd::TakePipedBytes() {
   pipe_input_.Feed(bytes.data(), bytes.size(), keys);
   if (ended) {
     pipe_input_.Finish(keys);
-    end_of_input_ = true;
+    keys.push_back(Input::EndOfInput());
   }
-  keys_.insert(keys_.end(), keys.begin(), keys.end());
+  inputs_.Push(keys);
 }
 
 // ---------------------------------------------------------------------------

@@ -28,7 +28,6 @@
 
 #include <array>
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -49,8 +48,6 @@ class ConsoleFrontEnd : public FrontEnd {
  public:
   ConsoleFrontEnd();
   ~ConsoleFrontEnd() override;
-  ConsoleFrontEnd(const ConsoleFrontEnd&) = delete;
-  ConsoleFrontEnd& operator=(const ConsoleFrontEnd&) = delete;
 
   // Shows `screen` as it stands now.
   void Present(const Screen& screen) override;
@@ -70,7 +67,7 @@ class ConsoleFrontEnd : public FrontEnd {
   // start) and gives the console back its modes, code pages, cursor and
   // colours. Safe to call more than once, from any thread. Afterwards
   // Present does nothing and Read gives the end of input.
-  void Restore();
+  void Restore() override;
 
   // Called from the console control handler's thread.
   bool OnControlEvent(DWORD event);
@@ -110,9 +107,7 @@ class ConsoleFrontEnd : public FrontEnd {
   std::atomic<bool> break_requested_{false};
   std::shared_ptr<PipeReader> pipe_;
   PipeInput pipe_input_{Charset::kUtf8};
-  std::deque<Input> keys_;
-  bool end_of_input_ = false;
-  std::optional<Input> stop_;  // the break key, or the end of input once reached
+  InputQueue inputs_;
   bool resized_ = false;
 
   // Output.

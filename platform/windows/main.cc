@@ -1,24 +1,16 @@
 // The program entry in a Windows console: the session run by the one loop
 // (program/front_end.h) on the console. The console is taken over here and
-// given back here, on the normal end and on every stop.
+// given back on the normal end and on every stop.
 #include <cstdio>
-#include <exception>
+#include <string>
 
 #include "platform/windows/console_front_end.h"
 #include "program/front_end.h"
-#include "program/session.h"
-#include "screen/exit_status.h"
 
 int main() {
   zim::windows::ConsoleFrontEnd console;
-  zim::Session session;
-  try {
-    zim::RunSession(session, console);
-  } catch (const std::exception& error) {
-    console.Restore();
-    std::fprintf(stderr, "zim: %s\n", error.what());
-    return zim::kStatusFailure;
-  }
-  console.Restore();
-  return session.exit_status();
+  std::string error;
+  const int status = zim::RunProgram(console, error);
+  if (!error.empty()) std::fprintf(stderr, "zim: %s\n", error.c_str());
+  return status;
 }
