@@ -54,9 +54,9 @@ struct ExpectedRow {
   enum class Kind { kText, kPattern, kUnchecked };
   Kind kind = Kind::kText;
   int color = kDefaultColor;  // kDefaultColor: the row is blank
-  std::u32string text;          // kText
-  std::wstring pattern;         // kPattern
-  std::string source;           // the line as written in the file
+  std::u32string text;        // kText
+  std::wstring pattern;       // kPattern
+  std::string source;         // the line as written in the file
 };
 
 struct ExpectedScreen {
