@@ -3,6 +3,8 @@
 // reads {'a', 0, 0x48, Input::Break()}. And how a failed check prints them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <ostream>
 #include <vector>
@@ -32,8 +34,10 @@ namespace zim_test {
 
 // One entry of a list: a key code, or an input as it stands.
 struct InputItem {
-  InputItem(int code) : input(zim::Input::Key(static_cast<uint8_t>(code))) {}  // NOLINT: the tables' notation
-  InputItem(zim::Input given) : input(given) {}                                // NOLINT
+  InputItem(int code) : input(zim::Input::Key(static_cast<uint8_t>(code))) {  // NOLINT: the tables' notation
+    if (code < 0 || code > 255) ADD_FAILURE() << "a key code out of range in a table: " << code;
+  }
+  InputItem(zim::Input given) : input(given) {}  // NOLINT
   zim::Input input;
 };
 
