@@ -52,8 +52,7 @@ void AppendCharacter(char32_t ch, std::vector<Input>& out) {
     out.push_back(Input::Key(8));  // Ctrl-Backspace
   } else if (ch < 0x80) {
     out.push_back(Input::Key(static_cast<uint8_t>(ch)));
-  } else if (const int code = UnicodeToCp866(ch); code >= 0x80) {
-    // The control-range pictures are no typed keys.
+  } else if (const int code = TypedCharacterCode(ch); code >= 0) {
     out.push_back(Input::Key(code));
   }
 }
