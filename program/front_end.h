@@ -3,6 +3,8 @@
 // it in, until the program ends. The session itself never waits; the loop
 // waits only inside the front end's Read. A front end driven by events (the
 // browser page) hands its inputs to Session::Feed itself and needs no loop.
+// Here too: the whole program over such a front end (RunProgram), and the
+// queue in which it keeps what it has read (InputQueue).
 #pragma once
 
 #include <deque>
