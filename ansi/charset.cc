@@ -1,3 +1,5 @@
+// The single-byte character sets' tables (generated from iconv), the lookups
+// through them both ways, and the codeset names a locale gives.
 #include "ansi/charset.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 // Input that is not a terminal (a pipe, a file) in the locale's character
-// set, turned into CP866 key codes. A character that CP866 has gives its
+// set, turned into CP866 key codes (screen/input.h). A character that CP866 has gives its
 // code; everything else keeps the meaning such input has always had, each
 // byte a CP866 code of its own: a byte that does not form a valid character
 // in the set (in UTF-8: a stray continuation byte, a sequence cut short, an
@@ -11,9 +11,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "ansi/charset.h"
+#include "screen/input.h"
+#include "screen/utf8.h"
 
 namespace zim {
 
@@ -21,23 +24,18 @@ class CharsetDecoder {
  public:
   explicit CharsetDecoder(Charset charset = Charset::kUtf8) : charset_(charset) {}
 
-  // Feeds one byte; appends the codes (0-255) now finished to `out`.
-  void Feed(uint8_t byte, std::vector<int>& out);
+  // Feeds one byte; appends the keys now finished to `out`.
+  void Feed(uint8_t byte, std::vector<Input>& out);
   // The end of input: the bytes of an unfinished character, as their own codes.
-  void Finish(std::vector<int>& out);
+  void Finish(std::vector<Input>& out);
 
  private:
-  void FeedUtf8(uint8_t byte, std::vector<int>& out);
-  void FlushHeld(std::vector<int>& out);
+  void FeedUtf8(uint8_t byte, std::vector<Input>& out);
+  // Each of `bytes` as a code of its own.
+  static void PassOn(std::string_view bytes, std::vector<Input>& out);
 
   Charset charset_;
-  // UTF-8: the bytes of the character in hand, its bits, the continuation
-  // bytes still wanted and the range the next one must lie in.
-  std::vector<uint8_t> held_;
-  char32_t character_ = 0;
-  int needed_ = 0;
-  uint8_t low_ = 0x80;
-  uint8_t high_ = 0xBF;
+  Utf8Decoder utf8_;  // the UTF-8 character in hand
 };
 
 }  // namespace zim

@@ -1,8 +1,12 @@
+// The frame writer: the cursor's cheapest motions, each row's changed cells
+// and erasures, scrolls for a moved screen, and the hand-over to the shell.
 #include "ansi/frame_writer.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
+
+#include "screen/utf8.h"
 
 namespace zim {
 namespace {
@@ -38,10 +42,8 @@ std::string Csi(int count, char final_byte, bool one_is_default = true) {
 // drawing and the block elements.
 bool WidthIsUncertain(const std::string& bytes) {
   if (bytes.size() < 3) return false;
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  if (lead < 0xE0) return false;
-  char32_t ch = lead < 0xF0 ? lead & 0x0F : lead & 0x07;
-  for (std::size_t i = 1; i < bytes.size(); ++i) ch = (ch << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+  std::size_t pos = 0;
+  const long ch = DecodeUtf8(bytes, pos);
   return ch >= 0x2000 && !(ch >= 0x2500 && ch <= 0x259F);
 }
 
@@ -128,7 +130,7 @@ class Frame {
     state_.cursor_column = column;
   }
 
-  // The bytes that put `text` and `background` in force; kAnyColour for a
+  // The bytes that put `text` and `background` in force; kAnyColor for a
   // text colour that does not matter.
   std::string Colors(int text, int background) const {
     std::string params;

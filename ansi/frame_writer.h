@@ -71,7 +71,7 @@ struct TerminalState {
   // The terminal's cursor, counting from 1; 0 when not known.
   int cursor_row = 0;
   int cursor_column = 0;
-  // The colours in force: a PC colour, kDefaultColour or kUnknownColour.
+  // The colours in force: a PC colour, kDefaultColor or kUnknownColor.
   int text_color = kUnknownColor;
   int background = kUnknownColor;
   // The terminal's cursor is shown (false also when not known).
@@ -100,7 +100,7 @@ std::string WriteFrame(TerminalState& state, const Screen& screen, const Termina
 std::string HandOver(TerminalState& state);
 
 // What a terminal type (the value of TERM) is known to do: `known` and
-// `back_colour_erase` of its shape; the size and the line feed stay as given.
+// `back_color_erase` of its shape; the size and the line feed stay as given.
 TerminalShape DescribeTerminalType(const std::string& term, TerminalShape shape = {});
 
 // The sequence that sets attributes and modes back to normal.

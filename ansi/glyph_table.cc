@@ -1,3 +1,4 @@
+// The UTF-8 glyph table, built once.
 #include "ansi/glyph_table.h"
 
 #include "screen/cp866.h"

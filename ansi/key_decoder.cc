@@ -122,10 +122,10 @@ void KeyDecoder::Abandon() {
   alt_ = false;
   pending_.clear();
   overlong_ = false;
-  utf8_needed_ = 0;
+  utf8_ = Utf8Decoder();
 }
 
-void KeyDecoder::Feed(uint8_t byte, std::vector<int>& out) {
+void KeyDecoder::Feed(uint8_t byte, std::vector<Input>& out) {
   switch (state_) {
     case State::kGround:
       FeedGround(byte, out);
@@ -179,28 +179,28 @@ void KeyDecoder::Feed(uint8_t byte, std::vector<int>& out) {
   }
 }
 
-void KeyDecoder::FeedGround(uint8_t byte, std::vector<int>& out) {
+void KeyDecoder::FeedGround(uint8_t byte, std::vector<Input>& out) {
   if (quit_char_ >= 0 && byte == quit_char_) {
-    out.push_back(kBreakCode);
+    out.push_back(Input::Break());
   } else if (byte == kEsc) {
     state_ = State::kEscape;
     alt_ = false;
   } else if (byte == 0x7F || byte == 0x08) {
-    out.push_back(8);
+    out.push_back(Input::Key(8));
   } else if (byte == 0x00) {
-    out.push_back(0);
-    out.push_back(kCtrlSpaceScanCode);
+    out.push_back(Input::Key(0));
+    out.push_back(Input::Key(kCtrlSpaceScanCode));
   } else if (byte < 0x80) {
-    out.push_back(byte);
+    out.push_back(Input::Key(byte));
   } else if (IsSingleByte(charset_)) {
     EmitCharacter(CharacterOfByte(charset_, byte), out);
-  } else if (byte >= 0xC2 && byte <= 0xF4) {
-    StartUtf8(byte);
+  } else if (utf8_.Feed(byte) == Utf8Decoder::Result::kMore) {
+    state_ = State::kUtf8;
   }
   // Any other byte cannot start a UTF-8 character and is dropped.
 }
 
-void KeyDecoder::FeedEscape(uint8_t byte, std::vector<int>& out) {
+void KeyDecoder::FeedEscape(uint8_t byte, std::vector<Input>& out) {
   if (byte == '[') {
     state_ = State::kCsi;
     pending_.clear();
@@ -213,7 +213,7 @@ void KeyDecoder::FeedEscape(uint8_t byte, std::vector<int>& out) {
   }
   if (alt_) {
     // ESC ESC and then no sequence: the first escape was the Esc key.
-    out.push_back(27);
+    out.push_back(Input::Key(27));
     alt_ = false;
     FeedEscape(byte, out);
     return;
@@ -227,76 +227,50 @@ void KeyDecoder::FeedEscape(uint8_t byte, std::vector<int>& out) {
     EmitAltCharacter(CharacterOfByte(charset_, byte), out);
     return;
   }
-  if (byte >= 0xC2 && byte <= 0xF4) {
-    StartUtf8(byte);
+  if (byte >= 0x80 && utf8_.Feed(byte) == Utf8Decoder::Result::kMore) {
+    state_ = State::kUtf8;
     alt_ = true;
     return;
   }
   state_ = State::kGround;
   if (byte >= 0x80) {
-    out.push_back(27);  // the escape stands; the stray byte is dropped
+    out.push_back(Input::Key(27));  // the escape stands; the stray byte is dropped
   } else if (quit_char_ >= 0 && byte == quit_char_) {
-    out.push_back(27);
-    out.push_back(kBreakCode);
+    out.push_back(Input::Key(27));
+    out.push_back(Input::Break());
   } else {
     EmitAltKey(byte, out);
   }
 }
 
-void KeyDecoder::StartUtf8(uint8_t lead) {
-  state_ = State::kUtf8;
-  utf8_low_ = 0x80;
-  utf8_high_ = 0xBF;
-  if (lead <= 0xDF) {
-    utf8_needed_ = 1;
-    utf8_char_ = lead & 0x1F;
-  } else if (lead <= 0xEF) {
-    utf8_needed_ = 2;
-    utf8_char_ = lead & 0x0F;
-    if (lead == 0xE0) utf8_low_ = 0xA0;   // no overlong forms
-    if (lead == 0xED) utf8_high_ = 0x9F;  // no surrogates
-  } else {
-    utf8_needed_ = 3;
-    utf8_char_ = lead & 0x07;
-    if (lead == 0xF0) utf8_low_ = 0x90;   // no overlong forms
-    if (lead == 0xF4) utf8_high_ = 0x8F;  // nothing beyond U+10FFFF
-  }
-}
-
-void KeyDecoder::FeedUtf8(uint8_t byte, std::vector<int>& out) {
-  if (byte < utf8_low_ || byte > utf8_high_) {
-    // Not UTF-8: the character in hand is dropped, the byte starts afresh.
-    const bool alt = alt_;
-    Abandon();
-    if (alt) out.push_back(27);
-    Feed(byte, out);
-    return;
-  }
-  utf8_char_ = (utf8_char_ << 6) | (byte & 0x3F);
-  utf8_low_ = 0x80;
-  utf8_high_ = 0xBF;
-  if (--utf8_needed_ > 0) return;
+void KeyDecoder::FeedUtf8(uint8_t byte, std::vector<Input>& out) {
+  const Utf8Decoder::Result result = utf8_.Feed(byte);
+  if (result == Utf8Decoder::Result::kMore) return;
   const bool alt = alt_;
-  const char32_t ch = utf8_char_;
+  const char32_t ch = utf8_.character();
   Abandon();
-  if (alt) {
+  if (result == Utf8Decoder::Result::kInvalid) {
+    // Not UTF-8: the character in hand is dropped, the byte starts afresh.
+    if (alt) out.push_back(Input::Key(27));
+    Feed(byte, out);
+  } else if (alt) {
     EmitAltCharacter(ch, out);
   } else {
     EmitCharacter(ch, out);
   }
 }
 
-void KeyDecoder::EmitAltCharacter(char32_t ch, std::vector<int>& out) {
+void KeyDecoder::EmitAltCharacter(char32_t ch, std::vector<Input>& out) {
   const uint8_t key = LatinKeyOfCyrillic(ch);
   if (key != 0) {
     EmitAltKey(key, out);
     return;
   }
-  out.push_back(27);
+  out.push_back(Input::Key(27));
   EmitCharacter(ch, out);
 }
 
-void KeyDecoder::Timeout(std::vector<int>& out) {
+void KeyDecoder::Timeout(std::vector<Input>& out) {
   const State state = state_;
   const bool alt = alt_;
   const bool bare = pending_.empty() && !overlong_;
@@ -305,18 +279,18 @@ void KeyDecoder::Timeout(std::vector<int>& out) {
     case State::kGround:
       return;
     case State::kEscape:
-      out.push_back(27);
-      if (alt) out.push_back(27);
+      out.push_back(Input::Key(27));
+      if (alt) out.push_back(Input::Key(27));
       return;
     case State::kCsi:
     case State::kSs3:
       if (bare) {
-        if (alt) out.push_back(27);
+        if (alt) out.push_back(Input::Key(27));
         EmitAltKey(state == State::kCsi ? '[' : 'O', out);
       }
       return;
     case State::kUtf8:
-      if (alt) out.push_back(27);
+      if (alt) out.push_back(Input::Key(27));
       return;
     case State::kLinuxFKey:
       return;
@@ -327,7 +301,7 @@ void KeyDecoder::Timeout(std::vector<int>& out) {
 // Finished sequences
 // ---------------------------------------------------------------------------
 
-void KeyDecoder::FinishCsi(uint8_t final_byte, std::vector<int>& out) {
+void KeyDecoder::FinishCsi(uint8_t final_byte, std::vector<Input>& out) {
   const bool alt = alt_;
   const bool overlong = overlong_;
   const auto params = ParseParameters(pending_);
@@ -349,8 +323,8 @@ void KeyDecoder::FinishCsi(uint8_t final_byte, std::vector<int>& out) {
     return;
   }
   if (final_byte == 'Z' && p.size() <= 1) {  // Shift-Tab
-    out.push_back(0);
-    out.push_back(kShiftTabScanCode);
+    out.push_back(Input::Key(0));
+    out.push_back(Input::Key(kShiftTabScanCode));
     return;
   }
   if (final_byte >= 'a' && final_byte <= 'd' && p.empty()) {  // rxvt's Shift-arrows
@@ -365,7 +339,7 @@ void KeyDecoder::FinishCsi(uint8_t final_byte, std::vector<int>& out) {
   EmitKey(key, modifiers, out);
 }
 
-void KeyDecoder::FinishSs3(uint8_t final_byte, std::vector<int>& out) {
+void KeyDecoder::FinishSs3(uint8_t final_byte, std::vector<Input>& out) {
   const bool alt = alt_;
   const bool overlong = overlong_;
   const auto params = ParseParameters(pending_);
@@ -382,26 +356,26 @@ void KeyDecoder::FinishSs3(uint8_t final_byte, std::vector<int>& out) {
   if (key >= 0) EmitKey(key, modifiers, out);
 }
 
-void KeyDecoder::EmitKey(int key, int modifiers, std::vector<int>& out) {
-  out.push_back(0);
-  out.push_back(PcScanCode(static_cast<PcKey>(key), modifiers));
+void KeyDecoder::EmitKey(int key, int modifiers, std::vector<Input>& out) {
+  out.push_back(Input::Key(0));
+  out.push_back(Input::Key(PcScanCode(static_cast<PcKey>(key), modifiers)));
 }
 
-void KeyDecoder::EmitAltKey(uint8_t ascii, std::vector<int>& out) {
+void KeyDecoder::EmitAltKey(uint8_t ascii, std::vector<Input>& out) {
   const int scan = AltScanCode(ascii);
   if (scan != 0) {
-    out.push_back(0);
-    out.push_back(scan);
+    out.push_back(Input::Key(0));
+    out.push_back(Input::Key(scan));
   } else {
     // No Alt code for this key: Esc, then the key itself.
-    out.push_back(27);
+    out.push_back(Input::Key(27));
     FeedGround(ascii, out);
   }
 }
 
-void KeyDecoder::EmitCharacter(char32_t ch, std::vector<int>& out) {
+void KeyDecoder::EmitCharacter(char32_t ch, std::vector<Input>& out) {
   const int code = TypedCharacterCode(ch);
-  if (code >= 0) out.push_back(code);
+  if (code >= 0) out.push_back(Input::Key(code));
 }
 
 }  // namespace zim

@@ -1,8 +1,8 @@
 // Key decoding: the bytes a terminal sends (UTF-8 text, ECMA-48 escape
 // sequences in their xterm, VT220 and Linux-console forms) turned into the
-// console's key codes. A character gives its CP866 code; a key without a
-// character code gives 0 and then its PC scan code. No I/O: bytes are fed in,
-// codes come out.
+// program's input (screen/input.h). A character gives its CP866 code; a key
+// without a character code gives 0 and then its PC scan code; the terminal's
+// quit key gives the break key. No I/O: bytes are fed in, inputs come out.
 //
 // What comes out:
 //  - a character that CP866 has gives its code (Latin and Cyrillic letters,
@@ -10,8 +10,8 @@
 //    page, the pictures that the code page shows for its control range
 //    (☺ ... ▼, ⌂), and bytes that are not UTF-8 are dropped;
 //  - Enter (CR) 13, Backspace (DEL or BS) 8, Tab 9, every other control byte
-//    its own code (Ctrl-C 3, Ctrl-Z 26), except the quit key; Ctrl-Space
-//    (NUL) is 0 then 3, as on the PC;
+//    its own code (Ctrl-C 3, Ctrl-Z 26), except the quit key, which is the
+//    break key (Input::Break()); Ctrl-Space (NUL) is 0 then 3, as on the PC;
 //  - Esc alone 27, once no further byte has come in time (Timeout);
 //  - cursor, editing and function keys 0 then their scan code, with the
 //    Shift, Ctrl and Alt variants of the PC keyboard (Alt taking precedence
@@ -36,11 +36,10 @@
 #include <vector>
 
 #include "ansi/charset.h"
+#include "screen/input.h"
+#include "screen/utf8.h"
 
 namespace zim {
-
-// Marks the terminal's quit key in the decoded stream (it acts as the break key).
-constexpr int kBreakCode = -2;
 
 class KeyDecoder {
  public:
@@ -49,13 +48,13 @@ class KeyDecoder {
   explicit KeyDecoder(int quit_char = 0x1C, Charset charset = Charset::kUtf8)
       : quit_char_(quit_char), charset_(charset) {}
 
-  // Feeds one byte; appends any finished key codes (0-255, or kBreakCode) to `out`.
-  void Feed(uint8_t byte, std::vector<int>& out);
+  // Feeds one byte; appends the keys now finished, and the break key, to `out`.
+  void Feed(uint8_t byte, std::vector<Input>& out);
 
   // No further byte came in time: an escape alone is the Esc key (27); any
   // other unfinished sequence is dropped without leaking its bytes. ("ESC [" and
   // "ESC O" alone are Alt-[ and Alt-O.)
-  void Timeout(std::vector<int>& out);
+  void Timeout(std::vector<Input>& out);
 
   // True while an unfinished sequence is held, so that the reader knows to
   // wait only a short time for the rest.
@@ -74,17 +73,16 @@ class KeyDecoder {
     kUtf8,       // inside a multi-byte UTF-8 character
   };
 
-  void FeedGround(uint8_t byte, std::vector<int>& out);
-  void FeedEscape(uint8_t byte, std::vector<int>& out);
-  void FeedUtf8(uint8_t byte, std::vector<int>& out);
-  void StartUtf8(uint8_t lead);
-  void FinishCsi(uint8_t final_byte, std::vector<int>& out);
-  void FinishSs3(uint8_t final_byte, std::vector<int>& out);
-  void EmitCharacter(char32_t ch, std::vector<int>& out);
+  void FeedGround(uint8_t byte, std::vector<Input>& out);
+  void FeedEscape(uint8_t byte, std::vector<Input>& out);
+  void FeedUtf8(uint8_t byte, std::vector<Input>& out);
+  void FinishCsi(uint8_t final_byte, std::vector<Input>& out);
+  void FinishSs3(uint8_t final_byte, std::vector<Input>& out);
+  void EmitCharacter(char32_t ch, std::vector<Input>& out);
   // A character typed after an escape: Alt with its key, or Esc and then it.
-  void EmitAltCharacter(char32_t ch, std::vector<int>& out);
-  void EmitAltKey(uint8_t ascii, std::vector<int>& out);
-  void EmitKey(int key, int modifiers, std::vector<int>& out);
+  void EmitAltCharacter(char32_t ch, std::vector<Input>& out);
+  void EmitAltKey(uint8_t ascii, std::vector<Input>& out);
+  void EmitKey(int key, int modifiers, std::vector<Input>& out);
   // Drops the sequence in hand and goes back between keys.
   void Abandon();
 
@@ -98,12 +96,7 @@ class KeyDecoder {
   // longer sequence is consumed to its end and dropped).
   std::string pending_;
   bool overlong_ = false;
-  // The UTF-8 character in hand: bits so far, continuation bytes still
-  // wanted, and the range the next continuation byte must lie in.
-  char32_t utf8_char_ = 0;
-  int utf8_needed_ = 0;
-  uint8_t utf8_low_ = 0x80;
-  uint8_t utf8_high_ = 0xBF;
+  Utf8Decoder utf8_;  // the UTF-8 character in hand
 };
 
 }  // namespace zim

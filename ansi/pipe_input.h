@@ -12,6 +12,7 @@
 
 #include "ansi/charset.h"
 #include "ansi/charset_decoder.h"
+#include "screen/input.h"
 
 namespace zim {
 
@@ -19,13 +20,13 @@ class PipeInput {
  public:
   explicit PipeInput(Charset charset = Charset::kCp866) : decoder_(charset) {}
 
-  // Appends the key codes (0-255) of `count` bytes to `out`.
-  void Feed(const uint8_t* bytes, std::size_t count, std::vector<int>& out);
-  // The end of input: the bytes of a character cut short, as their own codes.
-  void Finish(std::vector<int>& out);
+  // Appends the keys of `count` bytes to `out`.
+  void Feed(const uint8_t* bytes, std::size_t count, std::vector<Input>& out);
+  // The end of input: the bytes of a character cut short, as keys of their own.
+  void Finish(std::vector<Input>& out);
 
  private:
-  void TakeCodes(const std::vector<int>& decoded, std::vector<int>& out);
+  void TakeCodes(const std::vector<Input>& decoded, std::vector<Input>& out);
 
   CharsetDecoder decoder_;
   bool last_byte_was_cr_ = false;

@@ -13,6 +13,7 @@
 
 #include "ansi/frame_writer.h"
 #include "program/session.h"
+#include "screen/input.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr std::string_view kToMenu = " \r";
 constexpr std::string_view kCalculation = "n10000\r1\r";
 
 void Type(zim::Session& session, std::string_view keys) {
-  for (const char key : keys) session.Key(static_cast<uint8_t>(key));
+  for (const char key : keys) session.Feed(zim::Input::Key(static_cast<uint8_t>(key)));
 }
 
 void Ne555Calculation(benchmark::State& state) {

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "platform/posix/terminal.h"
+#include "program/front_end.h"
 #include "program/session.h"
 #include "screen/cp866.h"
 #include "screen/utf8.h"
@@ -269,9 +270,34 @@ struct FrameCount {
   int status = -1;
 };
 
-// The same session in this process, in a loop like the program's own
-// (platform/posix/main.cc, less its stops) over the real terminal backend: the script through a pipe, the output into
-// an unlinked file whose length is the bytes written.
+// The terminal backend, with every presented frame counted.
+class CountingFrontEnd : public zim::FrontEnd {
+ public:
+  CountingFrontEnd(zim::Terminal& terminal, FrameCount& count) : terminal_(terminal), count_(count) {}
+
+  void Present(const zim::Screen& screen) override {
+    ++count_.frames;
+    count_.full_repaint_bytes += FullRepaintBytes(screen);
+    if (!previous_ || !SameScreen(*previous_, screen)) {
+      ++count_.changed_frames;
+      count_.changed_repaint_bytes += FullRepaintBytes(screen);
+    }
+    previous_ = screen;
+    terminal_.Present(screen);
+  }
+  std::optional<zim::Input> Read() override { return terminal_.Read(); }
+  void DropPendingKeys() override { terminal_.DropPendingKeys(); }
+  void Restore() override { terminal_.Restore(); }
+
+ private:
+  zim::Terminal& terminal_;
+  FrameCount& count_;
+  std::optional<zim::Screen> previous_;
+};
+
+// The same session in this process, in the program's own loop over the real
+// terminal backend: the script through a pipe, the output into an unlinked
+// file whose length is the bytes written.
 FrameCount CountFrames() {
   int in[2];
   if (pipe2(in, O_CLOEXEC) != 0) Fail("pipe");
@@ -285,30 +311,13 @@ FrameCount CountFrames() {
   FrameCount count;
   {
     zim::Terminal terminal(in[0], out, "xterm-256color");
-    zim::Session session;
-    std::optional<zim::Screen> previous;
-    session.Start();
-    for (;;) {
-      const zim::Screen& screen = session.screen();
-      ++count.frames;
-      count.full_repaint_bytes += FullRepaintBytes(screen);
-      if (!previous || !SameScreen(*previous, screen)) {
-        ++count.changed_frames;
-        count.changed_repaint_bytes += FullRepaintBytes(screen);
-      }
-      previous = screen;
-      terminal.Present(screen);
-      if (session.done()) break;
-      const int code = terminal.ReadCode();
-      if (code >= 0) {
-        session.Key(static_cast<uint8_t>(code));
-      } else {
-        terminal.DropPendingKeys();
-        session.EndOfInput();
-      }
+    CountingFrontEnd counting(terminal, count);
+    std::string error;
+    count.status = zim::RunProgram(counting, error);
+    if (!error.empty()) {
+      std::fprintf(stderr, "zim_session_bench: %s\n", error.c_str());
+      std::exit(2);
     }
-    terminal.Restore();
-    count.status = session.exit_status();
   }
   struct stat info {};
   if (fstat(out, &info) != 0) Fail("fstat");

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (session.done()) {
       const zim::Screen before = session.screen();
       const int status = session.exit_status();
-      session.Key(data[i]);
+      session.Feed(zim::Input::Key(data[i]));
       ZIM_FUZZ_CHECK(session.exit_status() == status, "status changed after the end");
       for (int row = 1; row <= zim::kScreenRows; ++row) {
         for (int column = 1; column <= zim::kScreenColumns; ++column) {
@@ -64,12 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       }
       continue;
     }
-    session.Key(data[i]);
+    session.Feed(zim::Input::Key(data[i]));
     CheckScreen(session.screen());
     ZIM_FUZZ_CHECK(IsWait(session.state()), "the session rests in state %d", static_cast<int>(session.state()));
   }
   if (!session.done()) {
-    session.EndOfInput();
+    session.Feed(zim::Input::EndOfInput());
     ZIM_FUZZ_CHECK(session.exit_status() == 255, "end of input gave %d", session.exit_status());
   }
   const int status = session.exit_status();

@@ -5,10 +5,10 @@
 // are the bytes, fed one at a time.
 //
 // What must hold:
-//  - every code is 0-255 or kBreakCode, and nothing else;
+//  - every input is a key or the break key, never the end of input;
 //  - a 0 always comes with its scan code in the same batch, and a scan code
-//    is never 0 and never the break code (the console reads them as a pair);
-//  - no quit key configured: no break code ever comes out;
+//    is never 0 and never the break key (the console reads them as a pair);
+//  - no quit key configured: the break key never comes out;
 //  - after Timeout nothing is pending, and the decoder is back between keys:
 //    a plain letter then gives exactly that letter;
 //  - Reset likewise forgets everything.
@@ -21,15 +21,17 @@
 
 namespace {
 
-void CheckBatch(const std::vector<int>& out, bool quit_configured) {
+using zim::Input;
+
+void CheckBatch(const std::vector<Input>& out, bool quit_configured) {
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const int code = out[i];
-    ZIM_FUZZ_CHECK((code >= 0 && code <= 255) || code == zim::kBreakCode, "code %d at %zu", code, i);
-    ZIM_FUZZ_CHECK(quit_configured || code != zim::kBreakCode, "break code without a quit key");
-    if (code == 0) {
+    const Input input = out[i];
+    ZIM_FUZZ_CHECK(input.kind != Input::Kind::kEndOfInput, "the end of input at %zu", i);
+    ZIM_FUZZ_CHECK(quit_configured || input.kind != Input::Kind::kBreak, "the break key without a quit key");
+    if (input == Input::Key(0)) {
       ZIM_FUZZ_CHECK(i + 1 < out.size(), "a 0 without its scan code");
-      const int scan = out[i + 1];
-      ZIM_FUZZ_CHECK(scan > 0 && scan <= 255, "scan code %d after 0", scan);
+      const Input scan = out[i + 1];
+      ZIM_FUZZ_CHECK(scan.kind == Input::Kind::kKey && scan.code > 0, "scan code %d after 0", scan.code);
       ++i;
     }
   }
@@ -38,9 +40,9 @@ void CheckBatch(const std::vector<int>& out, bool quit_configured) {
 // The decoder is between keys: a plain letter is that letter and nothing else.
 void CheckGround(zim::KeyDecoder& decoder) {
   ZIM_FUZZ_CHECK(!decoder.Pending(), "still pending");
-  std::vector<int> out;
+  std::vector<Input> out;
   decoder.Feed('q', out);
-  ZIM_FUZZ_CHECK(out.size() == 1 && out[0] == 'q', "a plain letter gave %zu codes", out.size());
+  ZIM_FUZZ_CHECK(out.size() == 1 && out[0] == Input::Key('q'), "a plain letter gave %zu codes", out.size());
 }
 
 }  // namespace
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const bool quit_configured = (data[0] & 1) == 0;
   const bool timeouts = (data[0] & 2) != 0;
   zim::KeyDecoder decoder(quit_configured ? 0x1C : -1);
-  std::vector<int> out;
+  std::vector<Input> out;
   for (std::size_t i = 1; i < size; ++i) {
     out.clear();
     if (timeouts && data[i] == 0xFF) {

@@ -1,3 +1,4 @@
+// Rounding a working number into the stored format, step by step.
 #include "number/stored_real.h"
 
 namespace zim {

@@ -7,6 +7,7 @@
 #include "number/decimal_input.h"
 #include "program/shared_texts.h"
 #include "screen/exit_status.h"
+#include "screen/screen_text.h"
 
 namespace zim {
 

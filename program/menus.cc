@@ -2,6 +2,7 @@
 #include "program/command_letters.h"
 #include "program/screens.h"
 #include "program/sheets.h"
+#include "screen/screen_text.h"
 
 namespace zim {
 

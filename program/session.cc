@@ -4,6 +4,7 @@
 #include "program/command_letters.h"
 #include "program/screens.h"
 #include "program/sheets.h"
+#include "screen/exit_status.h"
 #include "screen/program_stop.h"
 
 namespace zim {
@@ -25,17 +26,17 @@ void Session::Start() {
   Guarded([&] { Run(kNoKey); });
 }
 
-void Session::Key(uint8_t code) {
-  if (!started_) Start();
-  Guarded([&] { Run(code); });
-}
-
-void Session::Break() {
-  Guarded([&] { console_.BreakStop(); });
-}
-
-void Session::EndOfInput() {
-  Break();
+void Session::Feed(Input input) {
+  switch (input.kind) {
+    case Input::Kind::kKey:
+      if (!started_) Start();
+      Guarded([&] { Run(input.code); });
+      return;
+    case Input::Kind::kBreak:
+    case Input::Kind::kEndOfInput:
+      Guarded([&] { console_.BreakStop(); });
+      return;
+  }
 }
 
 void Session::Run(int key) {
@@ -161,7 +162,7 @@ void Session::Run(int key) {
 
       case FlowState::Finished:
         // The last screen stays as it is.
-        exit_status_ = 0;
+        exit_status_ = kStatusResult;
         return;
 
       case FlowState::Stopped:

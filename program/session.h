@@ -1,13 +1,15 @@
 // The program as keys in, screens out: one run of the calculator, from
 // start-up to its end, driven by the front end. It does no I/O and never
-// waits: the front end hands in each key code as it comes, shows screen()
-// after each call, and ends the process once done().
+// waits: the front end hands in each input as it comes (screen/input.h),
+// shows screen() after each call, and ends the process once done().
 //
 // Keys are codes 0-255 as the PC keyboard gives them: a character as its
 // CP866 code, a key without one as 0 and then its scan code. The break key
 // (and the end of input, which ends the program the same way) takes effect
 // at once: "^C" and a line end are written at the cursor and the program
 // ends with status 255; the front end drops the keys it holds unread.
+// A front end that reads by blocking is driven by RunSession
+// (program/front_end.h).
 //
 // The flow is one state table (Run). Every state in which the program waits
 // for a key is named after that wait; the others do their work and move on.
@@ -17,6 +19,9 @@
 
 #include "program/calculation.h"
 #include "screen/console.h"
+#include "screen/exit_status.h"
+#include "screen/input.h"
+#include "screen/number_line_reader.h"
 #include "screen/screen.h"
 
 namespace zim {
@@ -56,14 +61,10 @@ class Session {
   // Start-up and the title screen; then the session waits for a key.
   void Start();
 
-  // One key code. Ignored once the session is done.
-  void Key(uint8_t code);
-
-  // The break key. Ignored once the session is done.
-  void Break();
-
-  // No key will come any more: ends the program as the break key does.
-  void EndOfInput();
+  // One input: a key code, the break key, or the end of input (which ends
+  // the program as the break key does). A key starts the session if Start
+  // has not; everything is ignored once the session is done.
+  void Feed(Input input);
 
   const Screen& screen() const { return console_.screen(); }
   bool done() const { return state_ == FlowState::Finished || state_ == FlowState::Stopped; }
@@ -88,7 +89,7 @@ class Session {
   ProgramState program_;
   const CircuitSheet* sheet_ = nullptr;  // the calculation chosen
   FlowState state_ = FlowState::StartUp;
-  int exit_status_ = 0;
+  int exit_status_ = kStatusResult;
   bool started_ = false;
 };
 

@@ -2,6 +2,7 @@
 // table of decimal multipliers.
 #include "program/screens.h"
 #include "program/shared_texts.h"
+#include "screen/screen_text.h"
 
 namespace zim {
 

@@ -2,15 +2,15 @@
 // the 80x25 screen model. Nothing here waits or does I/O: the front end shows
 // screen() and hands in keys. The stops (a run-time error, the break key, the
 // end of input) write their text on the screen and throw a ProgramStop.
+// Screen texts as the source holds them are written by screen_text.h, and
+// numbers are read by number_line_reader.h.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "number/extended.h"
 #include "screen/colors.h"
-#include "screen/line_editor.h"
 #include "screen/screen.h"
 
 namespace zim {
@@ -50,31 +50,6 @@ class Console {
  private:
   Screen screen_;
   ErrorAddress address_;
-};
-
-// Writes a screen text, UTF-8 as it stands in the source with every character
-// in the code page, as a CP866 line.
-void WriteScreenLine(Console& console, std::string_view utf8);
-// The same without the line end.
-void WriteScreenText(Console& console, std::string_view utf8);
-
-// Number entry, one key at a time: the typed line is echoed at the cursor
-// and edited as LineEditor says; Enter on a line of blanks only starts
-// another line one row lower; Enter on a line with a word gives the word's
-// value, or stops the program with code 106 when it is not a number. The
-// word runs to the next blank and is cut after its 64th character; the rest
-// of the line is discarded. The previous line, for recall, is kept from one
-// number to the next.
-class NumberLineReader {
- public:
-  // Starts reading a number on a fresh line.
-  void Begin() { editor_.Begin(); }
-
-  // One key code. Returns the number once a line that holds one is entered.
-  std::optional<Extended> Feed(Console& console, uint8_t code);
-
- private:
-  LineEditor editor_;
 };
 
 }  // namespace zim

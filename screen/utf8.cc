@@ -5,10 +5,7 @@ namespace zim {
 
 Utf8Decoder::Result Utf8Decoder::Feed(uint8_t byte) {
   retry_ = false;
-  if (needed_ == 0) {
-    held_count_ = 0;
-    return Start(byte);
-  }
+  if (needed_ == 0) return Start(byte);
   if (byte < low_ || byte > high_) {
     // Not a continuation: what is held is no character; the byte starts anew.
     needed_ = 0;
@@ -20,13 +17,14 @@ Utf8Decoder::Result Utf8Decoder::Feed(uint8_t byte) {
   low_ = 0x80;
   high_ = 0xBF;
   if (--needed_ > 0) return Result::kMore;
-  held_count_ = 0;
   return Result::kCharacter;
 }
 
 Utf8Decoder::Result Utf8Decoder::Start(uint8_t byte) {
   low_ = 0x80;
   high_ = 0xBF;
+  held_[0] = static_cast<char>(byte);
+  held_count_ = 1;
   if (byte < 0x80) {
     character_ = byte;
     return Result::kCharacter;
@@ -46,12 +44,8 @@ Utf8Decoder::Result Utf8Decoder::Start(uint8_t byte) {
     if (byte == 0xF4) high_ = 0x8F;  // nothing past U+10FFFF
   } else {
     // A continuation byte out of place, or a lead byte of no character.
-    held_[0] = static_cast<char>(byte);
-    held_count_ = 1;
     return Result::kInvalid;
   }
-  held_[0] = static_cast<char>(byte);
-  held_count_ = 1;
   return Result::kMore;
 }
 

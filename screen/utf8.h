@@ -31,6 +31,9 @@ class Utf8Decoder {
 
   char32_t character() const { return character_; }
   std::string_view invalid() const { return {held_, held_count_}; }
+  // The bytes of the character just finished (kCharacter), or those that
+  // invalid() names.
+  std::string_view bytes() const { return {held_, held_count_}; }
   bool retry() const { return retry_; }
   // A character is being decoded.
   bool pending() const { return needed_ > 0; }

@@ -172,8 +172,8 @@ TEST(CalculationTest, StopsAtTheMomentTheyOccur) {
     EXPECT_EQ(screen.CursorColumn(), 1) << c.name;
     EXPECT_EQ(screen.CursorRow(), report + 1) << c.name;
     // Keys after the stop change nothing.
-    session.Key('1');
-    session.Key('\r');
+    session.Feed(Input::Key('1'));
+    session.Feed(Input::Key('\r'));
     EXPECT_EQ(session.exit_status(), c.status) << c.name;
     EXPECT_EQ(RowText(session.screen(), report), RowText(screen, report)) << c.name;
   }

@@ -19,9 +19,12 @@
 #include "ansi/key_decoder.h"
 #include "screen/cp866.h"
 #include "screen/utf8.h"
+#include "support/input_list.h"
 
 namespace zim {
 namespace {
+
+using zim_test::InputList;
 
 constexpr Charset kSingleByteSets[] = {Charset::kKoi8R, Charset::kKoi8U, Charset::kCp1251, Charset::kCp866,
                                        Charset::kIso8859_5};
@@ -191,7 +194,7 @@ struct KeyCase {
   const char* what;
   Charset set;
   std::string bytes;
-  std::vector<int> codes;
+  InputList codes;
 };
 
 TEST(CharsetTest, TerminalKeysInASingleByteSet) {
@@ -213,7 +216,7 @@ TEST(CharsetTest, TerminalKeysInASingleByteSet) {
   };
   for (const KeyCase& c : cases) {
     KeyDecoder decoder(0x1C, c.set);
-    std::vector<int> codes;
+    InputList codes;
     for (const char b : c.bytes) decoder.Feed(static_cast<uint8_t>(b), codes);
     decoder.Timeout(codes);
     EXPECT_EQ(codes, c.codes) << c.what;
@@ -228,9 +231,9 @@ TEST(CharsetTest, TerminalKeysTypedInEachSetGiveTheirCodes) {
       const int byte = ByteOfCharacter(set, letter);
       ASSERT_GE(byte, 0) << CharsetName(set);
       KeyDecoder decoder(0x1C, set);
-      std::vector<int> codes;
+      InputList codes;
       decoder.Feed(static_cast<uint8_t>(byte), codes);
-      EXPECT_EQ(codes, std::vector<int>{UnicodeToCp866(letter)}) << CharsetName(set);
+      EXPECT_EQ(codes, InputList{UnicodeToCp866(letter)}) << CharsetName(set);
     }
   }
 }
@@ -267,7 +270,7 @@ TEST(CharsetTest, PipedInput) {
   };
   for (const KeyCase& c : cases) {
     CharsetDecoder decoder(c.set);
-    std::vector<int> codes;
+    InputList codes;
     for (const char b : c.bytes) decoder.Feed(static_cast<uint8_t>(b), codes);
     decoder.Finish(codes);
     EXPECT_EQ(codes, c.codes) << c.what;
@@ -276,11 +279,11 @@ TEST(CharsetTest, PipedInput) {
 
 TEST(CharsetTest, PipedInputEndingInsideACharacterKeepsItsBytes) {
   CharsetDecoder decoder(Charset::kUtf8);
-  std::vector<int> codes;
+  InputList codes;
   for (const uint8_t b : {0xE2, 0x95}) decoder.Feed(b, codes);
   EXPECT_TRUE(codes.empty());
   decoder.Finish(codes);
-  EXPECT_EQ(codes, (std::vector<int>{0xE2, 0x95}));
+  EXPECT_EQ(codes, (InputList{0xE2, 0x95}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "number/decimal_input.h"
+#include "screen/number_line_reader.h"
 #include "screen/program_stop.h"
 #include "support/core_session.h"
 

@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "support/input_list.h"
+
 namespace zim {
 namespace {
 
+using zim_test::InputList;
+
 struct Decoded {
-  std::vector<int> codes;
+  InputList codes;
   bool pending = false;  // an unfinished sequence was held before the timeout
 };
 
@@ -29,7 +33,7 @@ Decoded Decode(const std::string& bytes, int quit_char = 0x1C) {
 struct Case {
   const char* what;
   std::string bytes;
-  std::vector<int> codes;
+  InputList codes;
 };
 
 void CheckCases(const std::vector<Case>& cases) {
@@ -85,14 +89,14 @@ TEST(KeyDecoderTest, ControlKeys) {
       {"Ctrl-Z", "\x1A", {26}},
       {"Ctrl-A Ctrl-S Ctrl-D Ctrl-F", "\x01\x13\x04\x06", {1, 19, 4, 6}},
       {"Ctrl-Space", std::string(1, '\0'), {0, 0x03}},
-      {"quit key", "\x1C", {kBreakCode}},
-      {"quit key after others", "a\x1C", {'a', kBreakCode}},
+      {"quit key", "\x1C", {Input::Break()}},
+      {"quit key after others", "a\x1C", {'a', Input::Break()}},
   });
 }
 
 TEST(KeyDecoderTest, QuitKeyFollowsTheTerminal) {
-  EXPECT_EQ(Decode("\x1C", -1).codes, std::vector<int>{0x1C});
-  EXPECT_EQ(Decode("\x1C\x03", 0x03).codes, (std::vector<int>{0x1C, kBreakCode}));
+  EXPECT_EQ(Decode("\x1C", -1).codes, InputList{0x1C});
+  EXPECT_EQ(Decode("\x1C\x03", 0x03).codes, (InputList{0x1C, Input::Break()}));
 }
 
 TEST(KeyDecoderTest, CursorAndEditingKeys) {
@@ -230,7 +234,7 @@ TEST(KeyDecoderTest, AltWithAKey) {
       {"Alt-Space is Esc then a blank", "\x1b ", {27, ' '}},
       {"Alt-numero is Esc then the sign", "\x1b№", {27, 0xFC}},
       {"Esc then Ctrl-A", "\x1b\x01", {27, 1}},
-      {"Esc then the quit key", "\x1b\x1C", {27, kBreakCode}},
+      {"Esc then the quit key", "\x1b\x1C", {27, Input::Break()}},
       {"Esc then a stray byte", "\x1b\x80x", {27, 'x'}},
       {"Esc then bad UTF-8", "\x1b\xD0x", {27, 'x'}},
       {"two escapes then a letter", "\x1b\x1bx", {27, 0, 0x2D}},
@@ -260,7 +264,7 @@ TEST(KeyDecoderTest, UnfinishedSequences) {
   struct Unfinished {
     const char* what;
     std::string bytes;
-    std::vector<int> codes;  // after the timeout
+    InputList codes;  // after the timeout
   };
   const Unfinished cases[] = {
       {"Esc alone", "\x1b", {27}},
@@ -284,7 +288,7 @@ TEST(KeyDecoderTest, AByteOutsideASequenceEndsIt) {
   CheckCases({
       {"new escape", "\x1b[1\x1b[A", {0, 0x48}},
       {"control key", "\x1b[1\x03", {3}},
-      {"quit key", "\x1b[1;\x1C", {kBreakCode}},
+      {"quit key", "\x1b[1;\x1C", {Input::Break()}},
       {"UTF-8 letter", "\x1b[1ф", {0xE4}},
       {"SS3 then a control key is Alt-O", "\x1bO\r", {0, 0x18, 13}},
       {"Linux form then Enter", "\x1b[[\r", {13}},
@@ -293,7 +297,7 @@ TEST(KeyDecoderTest, AByteOutsideASequenceEndsIt) {
 
 TEST(KeyDecoderTest, PendingOnlyWhileASequenceIsUnfinished) {
   KeyDecoder decoder;
-  std::vector<int> out;
+  InputList out;
   EXPECT_FALSE(decoder.Pending());
   decoder.Feed('a', out);
   EXPECT_FALSE(decoder.Pending());
@@ -303,18 +307,18 @@ TEST(KeyDecoderTest, PendingOnlyWhileASequenceIsUnfinished) {
   }
   decoder.Feed('A', out);
   EXPECT_FALSE(decoder.Pending());
-  EXPECT_EQ(out, (std::vector<int>{'a', 0, 0x8D}));
+  EXPECT_EQ(out, (InputList{'a', 0, 0x8D}));
 }
 
 TEST(KeyDecoderTest, ResetForgetsTheSequenceInHand) {
   KeyDecoder decoder;
-  std::vector<int> out;
+  InputList out;
   decoder.Feed(0x1B, out);
   decoder.Feed('[', out);
   decoder.Reset();
   EXPECT_FALSE(decoder.Pending());
   decoder.Feed('A', out);
-  EXPECT_EQ(out, std::vector<int>{'A'});
+  EXPECT_EQ(out, InputList{'A'});
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// Piped input: bytes as key codes, line ends as Enter, and characters of the
+// locale's set, also when a read cuts them in two.
 #include "ansi/pipe_input.h"
 
 #include <gtest/gtest.h>
@@ -5,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "support/input_list.h"
+
 namespace zim {
 namespace {
 
-std::vector<int> Codes(PipeInput& input, const std::string& bytes) {
-  std::vector<int> out;
+using zim_test::InputList;
+
+InputList Codes(PipeInput& input, const std::string& bytes) {
+  InputList out;
   input.Feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out);
   return out;
 }
@@ -18,7 +24,7 @@ TEST(PipeInput, BytesAreCodesAsTheyStandAndLineEndsAreEnter) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::vector<int> codes;
+    InputList codes;
   };
   const Case cases[] = {
       {"LF", "a\nb", {'a', 13, 'b'}},
@@ -38,9 +44,9 @@ TEST(PipeInput, BytesAreCodesAsTheyStandAndLineEndsAreEnter) {
 
 TEST(PipeInput, CrAndLfInSeparateReadsStillMakeOneEnter) {
   PipeInput input;
-  EXPECT_EQ(Codes(input, "x\r"), (std::vector<int>{'x', 13}));
-  EXPECT_EQ(Codes(input, "\ny"), (std::vector<int>{'y'}));
-  EXPECT_EQ(Codes(input, "\n"), (std::vector<int>{13}));  // after "y" the LF is an Enter again
+  EXPECT_EQ(Codes(input, "x\r"), (InputList{'x', 13}));
+  EXPECT_EQ(Codes(input, "\ny"), (InputList{'y'}));
+  EXPECT_EQ(Codes(input, "\n"), (InputList{13}));  // after "y" the LF is an Enter again
 }
 
 TEST(PipeInput, InTheLocalesSetCharactersAreTheirKeys) {
@@ -48,7 +54,7 @@ TEST(PipeInput, InTheLocalesSetCharactersAreTheirKeys) {
     const char* what;
     Charset charset;
     std::string bytes;
-    std::vector<int> codes;
+    InputList codes;
   };
   const Case cases[] = {
       {"UTF-8 te and Enter", Charset::kUtf8, "\xD1\x82\n", {0xE2, 13}},
@@ -66,11 +72,11 @@ TEST(PipeInput, InTheLocalesSetCharactersAreTheirKeys) {
 
 TEST(PipeInput, ACharacterSplitAcrossReadsIsOneKeyAndOneCutByTheEndIsItsBytes) {
   PipeInput input(Charset::kUtf8);
-  EXPECT_EQ(Codes(input, "\xD1"), std::vector<int>{});
-  EXPECT_EQ(Codes(input, "\x82\xE2\x95"), std::vector<int>{0xE2});
-  std::vector<int> rest;
+  EXPECT_EQ(Codes(input, "\xD1"), InputList{});
+  EXPECT_EQ(Codes(input, "\x82\xE2\x95"), InputList{0xE2});
+  InputList rest;
   input.Finish(rest);
-  EXPECT_EQ(rest, (std::vector<int>{0xE2, 0x95}));
+  EXPECT_EQ(rest, (InputList{0xE2, 0x95}));
 }
 
 }  // namespace

@@ -117,9 +117,9 @@ TEST_P(BreakKey, WritesCaretCAndEndsWith255) {
   for (const bool end_of_input : {false, true}) {
     Session session = RunKeys(GetParam().keys);
     if (end_of_input) {
-      session.EndOfInput();
+      session.Feed(Input::EndOfInput());
     } else {
-      session.Break();
+      session.Feed(Input::Break());
     }
     EXPECT_TRUE(session.done());
     EXPECT_EQ(session.state(), FlowState::Stopped);
@@ -127,8 +127,8 @@ TEST_P(BreakKey, WritesCaretCAndEndsWith255) {
     EXPECT_TRUE(MatchesGolden(session.screen(), GetParam().screen));
     // Nothing changes after the end.
     const Screen before = session.screen();
-    session.Key('y');
-    session.Break();
+    session.Feed(Input::Key('y'));
+    session.Feed(Input::Break());
     EXPECT_EQ(RowText(session.screen(), before.CursorRow() - 1), RowText(before, before.CursorRow() - 1));
     EXPECT_EQ(session.screen().CursorRow(), before.CursorRow());
     EXPECT_EQ(session.exit_status(), 255);
@@ -222,13 +222,13 @@ TEST(SessionTest, ReturnPromptYLeadsBackAnyOtherCodeEnds) {
   for (const std::string_view key : {"\r"sv, "\x1b"sv, " "sv, "n"sv, "\0"sv}) {
     Session session = RunKeys(" \rn10000\r1\r"sv);
     ASSERT_EQ(session.state(), FlowState::ReturnKeyWait);
-    for (const uint8_t code : Keys(key)) session.Key(code);
+    for (const uint8_t code : Keys(key)) session.Feed(Input::Key(code));
     EXPECT_TRUE(session.done());
     EXPECT_EQ(session.state(), FlowState::Finished);
     EXPECT_EQ(session.exit_status(), 0);
     // The last screen stays as it is, and nothing more is taken.
-    session.Key('y');
-    session.Break();
+    session.Feed(Input::Key('y'));
+    session.Feed(Input::Break());
     EXPECT_EQ(session.exit_status(), 0);
     EXPECT_TRUE(MatchesGolden(session.screen(), "ne555_10000_1"));
   }
@@ -236,7 +236,7 @@ TEST(SessionTest, ReturnPromptYLeadsBackAnyOtherCodeEnds) {
 
 TEST(SessionTest, KeysBeforeStartStartTheSession) {
   Session session;
-  session.Key(' ');
+  session.Feed(Input::Key(' '));
   EXPECT_EQ(session.state(), FlowState::StartKeyWait);
   EXPECT_TRUE(MatchesGolden(session.screen(), "instructions"));
 }

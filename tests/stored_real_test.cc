@@ -1,3 +1,5 @@
+// The stored format: its rounding rule, the range ends, the exact reference,
+// and the arithmetic of whole calculations.
 #include "number/stored_real.h"
 
 #include <gtest/gtest.h>

@@ -91,6 +91,22 @@ TEST(Utf8, TextDecodingMovesPastEachCharacterAndEachInvalidSequence) {
   EXPECT_EQ(pos, text.size());
 }
 
+// A finished character keeps its bytes until the next byte is fed, so that a
+// reader can pass on a character it has no use for as the bytes it came as.
+TEST(Utf8, AFinishedCharacterKeepsItsBytes) {
+  const std::string cases[] = {"q", "\xd1\x82", "\xe2\x96\xba", "\xf0\x9f\x98\x80"};
+  for (const std::string& bytes : cases) {
+    Utf8Decoder decoder;
+    decoder.Feed(0xd1);  // cut short by the character's first byte, which is fed again
+    ASSERT_EQ(decoder.Feed(static_cast<uint8_t>(bytes[0])), Utf8Decoder::Result::kInvalid);
+    ASSERT_TRUE(decoder.retry());
+    Utf8Decoder::Result result = Utf8Decoder::Result::kMore;
+    for (const char c : bytes) result = decoder.Feed(static_cast<uint8_t>(c));
+    EXPECT_EQ(result, Utf8Decoder::Result::kCharacter) << bytes;
+    EXPECT_EQ(decoder.bytes(), bytes);
+  }
+}
+
 TEST(Utf8, EveryCodePointSurvivesTheRoundTrip) {
   for (char32_t ch = 0; ch <= 0x10FFFF; ++ch) {
     if (ch >= 0xD800 && ch <= 0xDFFF) continue;

@@ -7,9 +7,12 @@
 
 #include "ansi/key_decoder.h"
 #include "platform/web/keys.h"
+#include "support/input_list.h"
 
 namespace zim {
 namespace {
+
+using zim_test::InputList;
 
 constexpr int kShift = kShiftModifier;
 constexpr int kAlt = kAltModifier;
@@ -22,16 +25,13 @@ WebKeyEvent Char(char32_t ch, uint8_t us_key = 0, int modifiers = 0) {
   return {WebKey::kCharacter, ch, us_key, modifiers};
 }
 
-// The decoder's codes for `bytes`, with its break mark as the page's.
-std::vector<int> Decoded(const std::string& bytes) {
+// The decoder's inputs for `bytes`.
+std::vector<Input> Decoded(const std::string& bytes) {
   KeyDecoder decoder;
-  std::vector<int> codes;
-  for (const char c : bytes) decoder.Feed(static_cast<uint8_t>(c), codes);
-  decoder.Timeout(codes);
-  for (int& code : codes) {
-    if (code == kBreakCode) code = kWebBreak;
-  }
-  return codes;
+  std::vector<Input> inputs;
+  for (const char c : bytes) decoder.Feed(static_cast<uint8_t>(c), inputs);
+  decoder.Timeout(inputs);
+  return inputs;
 }
 
 struct TerminalCase {
@@ -111,13 +111,13 @@ TEST(WebKeysTest, EveryKeyGivesWhatTheTerminalDecoderGives) {
 struct PageCase {
   const char* what;
   WebKeyEvent event;
-  std::vector<int> codes;
+  InputList codes;
 };
 
 // Keys that a terminal does not pass on as bytes.
 TEST(WebKeysTest, CtrlBreakIsTheBreakKeyAndOtherKeysAreLeftToTheBrowser) {
   const std::vector<PageCase> cases = {
-      {"Ctrl-Break", Named(WebKey::kPause, kCtrl), {kWebBreak}},
+      {"Ctrl-Break", Named(WebKey::kPause, kCtrl), {Input::Break()}},
       {"Pause alone", Named(WebKey::kPause), {}},
       {"Ctrl-+ (the browser's zoom)", Char(U'+', '=', kCtrl | kShift), {}},
       {"Ctrl-1", Char(U'1', '1', kCtrl), {}},
@@ -128,7 +128,7 @@ TEST(WebKeysTest, CtrlBreakIsTheBreakKeyAndOtherKeysAreLeftToTheBrowser) {
 }
 
 TEST(WebKeysTest, PastedTextIsTypedWithLineEndsAsEnter) {
-  const std::vector<std::pair<char32_t, std::vector<int>>> cases = {
+  const std::vector<std::pair<char32_t, InputList>> cases = {
       {U'\n', {13}}, {U'\r', {13}}, {U'\t', {9}}, {U'x', {'x'}}, {U'д', {0xA4}}, {U'►', {}}, {U'\x01', {}}, {U'€', {}},
   };
   for (const auto& [ch, codes] : cases) {

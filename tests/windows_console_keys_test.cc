@@ -5,12 +5,15 @@
 #include "ansi/pipe_input.h"
 #include "gtest/gtest.h"
 #include "platform/windows/console_keys.h"
+#include "support/input_list.h"
 
 namespace zim::windows {
 namespace {
 
-std::vector<int> Codes(const ConsoleKeyEvent& event) {
-  std::vector<int> out;
+using zim_test::InputList;
+
+InputList Codes(const ConsoleKeyEvent& event) {
+  InputList out;
   AppendKeyCodes(event, out);
   return out;
 }
@@ -22,7 +25,7 @@ ConsoleKeyEvent Key(uint16_t virtual_key, char16_t character, uint32_t state = 0
 struct KeyCase {
   std::string name;
   ConsoleKeyEvent event;
-  std::vector<int> codes;
+  InputList codes;
 };
 
 TEST(ConsoleKeys, GiveTheCodesOfThePcKeyboard) {
@@ -97,12 +100,12 @@ TEST(ConsoleKeys, CountOnlyPressesAsOftenAsTheyRepeat) {
 
   ConsoleKeyEvent repeated = Key('A', u'a');
   repeated.repeat_count = 3;
-  EXPECT_EQ(Codes(repeated), (std::vector<int>{'a', 'a', 'a'}));
+  EXPECT_EQ(Codes(repeated), (InputList{'a', 'a', 'a'}));
   repeated = Key(kVkDown, 0);
   repeated.repeat_count = 2;
-  EXPECT_EQ(Codes(repeated), (std::vector<int>{0, 0x50, 0, 0x50}));
+  EXPECT_EQ(Codes(repeated), (InputList{0, 0x50, 0, 0x50}));
   repeated.repeat_count = 0;  // as one press
-  EXPECT_EQ(Codes(repeated), (std::vector<int>{0, 0x50}));
+  EXPECT_EQ(Codes(repeated), (InputList{0, 0x50}));
 }
 
 // Piped input goes through PipeInput with its default, CP866; the line-end
@@ -112,7 +115,7 @@ TEST(PipeInput, TakesPipedBytesAsTheyStandWithEitherLineEnd) {
   struct Case {
     std::string name;
     std::vector<std::string> chunks;  // as the reads deliver them
-    std::vector<int> codes;
+    InputList codes;
   };
   const Case cases[] = {
       {"bytes", {"a\xA4\x94\x03\x1B"}, {'a', 0xA4, 0x94, 3, 27}},
@@ -124,7 +127,7 @@ TEST(PipeInput, TakesPipedBytesAsTheyStandWithEitherLineEnd) {
   };
   for (const Case& c : cases) {
     PipeInput input;
-    std::vector<int> codes;
+    InputList codes;
     for (const std::string& chunk : c.chunks) {
       input.Feed(reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size(), codes);
     }

@@ -1,3 +1,5 @@
+// The locale's character set, from the environment's locale name, asking
+// setlocale only when the name does not tell.
 #include "platform/posix/locale_charset.h"
 
 #include <langinfo.h>

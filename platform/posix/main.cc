@@ -1,41 +1,41 @@
-// The program entry on a POSIX terminal: a thin loop that shows the core's
-// screen, reads a key and hands it in. The terminal is taken over here and
-// given back here, on the normal end and on every stop.
+// The program entry on a POSIX terminal: the options, then the session run
+// by the one loop (program/front_end.h) on the terminal. The terminal is
+// taken over here and given back here, on the normal end and on every stop.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
+#include <string>
 
 #include "platform/posix/locale_charset.h"
 #include "platform/posix/options.h"
 #include "platform/posix/screen_check.h"
 #include "platform/posix/terminal.h"
-#include "program/session.h"
+#include "program/front_end.h"
 #include "screen/exit_status.h"
 
 namespace {
 
-// Runs the session on the terminal; returns the signal that ended it, or 0.
-int RunSession(zim::Terminal& terminal, zim::Session& session) {
-  session.Start();
-  for (;;) {
-    terminal.Present(session.screen());
-    if (session.done()) return 0;
-    const int code = terminal.ReadCode();
-    if (code >= 0) {
-      session.Key(static_cast<uint8_t>(code));
-      continue;
-    }
-    const auto stop = terminal.PendingStop();
-    if (stop && stop->cause == zim::StopRequest::Cause::kSignal) return stop->signal;
-    // The break key or the end of input: keys typed ahead are dropped.
-    terminal.DropPendingKeys();
-    if (stop && stop->cause == zim::StopRequest::Cause::kBreak) {
-      session.Break();
-    } else {
-      session.EndOfInput();
-    }
+// Runs the screens on the terminal of type `term` and gives the status to end
+// with; a terminating signal ends the process here, as it would have.
+int RunScreens(const char* term) {
+  int status = zim::kStatusResult;
+  int signal = 0;
+  std::string error;
+  {
+    zim::Terminal terminal(0, 1, term != nullptr ? term : "", zim::LocaleCharset());
+    status = zim::RunProgram(terminal, error);
+    signal = terminal.TerminatingSignal();
   }
+  if (!error.empty()) {
+    std::fprintf(stderr, "zim: %s\n", error.c_str());
+    return status;
+  }
+  if (signal != 0) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return 128 + signal;  // the shell's status for a process ended by `signal`
+  }
+  return status;
 }
 
 }  // namespace
@@ -52,26 +52,5 @@ int main(int argc, char** argv) {
     std::fputs(problem->c_str(), stderr);
     return zim::kStatusFailure;
   }
-  int status = 0;
-  int signal = 0;
-  {
-    zim::Terminal terminal(0, 1, term != nullptr ? term : "", zim::LocaleCharset());
-    zim::Session session;
-    try {
-      signal = RunSession(terminal, session);
-    } catch (const std::exception& error) {
-      terminal.Restore();
-      std::fprintf(stderr, "zim: %s\n", error.what());
-      return zim::kStatusFailure;
-    }
-    terminal.Restore();
-    status = session.exit_status();
-  }
-  if (signal != 0) {
-    // Ended by a signal: leave the way the signal would have ended us.
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-    return 128 + signal;
-  }
-  return status;
+  return RunScreens(term);
 }

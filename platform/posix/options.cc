@@ -1,7 +1,10 @@
+// The command line's options and their texts.
 #include "platform/posix/options.h"
 
 #include <cstdio>
 #include <string_view>
+
+#include "screen/exit_status.h"
 
 #ifndef ZIM_VERSION
 #error "ZIM_VERSION must be defined by the build"
@@ -36,7 +39,7 @@ std::optional<OptionsOutcome> ReadOptions(int argc, const char* const* argv) {
   const std::string_view first = argv[1] != nullptr ? argv[1] : "";
   // Any other word, and any word after an option, is refused.
   auto unknown = [](std::string_view word) {
-    return OptionsOutcome{2, "", "zim: unknown option '" + std::string(word) + "'\nTry 'zim --help'.\n"};
+    return OptionsOutcome{kStatusUsage, "", "zim: unknown option '" + std::string(word) + "'\nTry 'zim --help'.\n"};
   };
   OptionsOutcome outcome;
   if (first == "--help" || first == "-h") {

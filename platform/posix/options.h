@@ -11,10 +11,12 @@
 #include <optional>
 #include <string>
 
+#include "screen/exit_status.h"
+
 namespace zim {
 
 struct OptionsOutcome {
-  int status = 0;
+  int status = kStatusResult;
   std::string out;  // for standard output
   std::string err;  // for standard error
 };

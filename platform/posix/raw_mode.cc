@@ -1,3 +1,5 @@
+// Raw mode: the terminal settings the program reads keys under, saved and
+// given back.
 #include "platform/posix/raw_mode.h"
 
 #include <unistd.h>

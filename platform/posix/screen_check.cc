@@ -1,3 +1,4 @@
+// Whether standard output is a terminal that cannot show the screen.
 #include "platform/posix/screen_check.h"
 
 #include <unistd.h>

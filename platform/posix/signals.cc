@@ -1,3 +1,4 @@
+// The signal handlers, the wake pipe and the fatal-signal hand-over.
 #include "platform/posix/signals.h"
 
 #include <fcntl.h>

@@ -34,7 +34,7 @@ Terminal::Terminal(int input_fd, int output_fd, const std::string& term, Charset
   shape_ = DescribeTerminalType(term);
   input_is_terminal_ = isatty(input_fd) == 1;
   // A closed standard input is the end of input from the start.
-  if (fcntl(input_fd, F_GETFD) < 0) end_of_input_ = true;
+  if (fcntl(input_fd, F_GETFD) < 0) inputs_.Push(Input::EndOfInput());
   signals::Install();
   if (input_is_terminal_ && raw_mode_.Enter(input_fd)) {
     signals::SetFatalSettings(input_fd, &raw_mode_.saved());
@@ -104,24 +104,33 @@ void Terminal::Resume() {
 // Stops
 // ---------------------------------------------------------------------------
 
+// The first stop to come stands.
 void Terminal::CheckSignalFlags() {
-  if (stop_) return;
+  if (inputs_.stop() || signal_ != 0) return;
   if (signals::TerminateSignal() != 0) {
-    stop_ = StopRequest{StopRequest::Cause::kSignal, signals::TerminateSignal()};
+    signal_ = signals::TerminateSignal();
   } else if (signals::BreakRequested()) {
-    stop_ = StopRequest{StopRequest::Cause::kBreak, 0};
+    inputs_.Push(Input::Break());
   }
 }
 
-std::optional<StopRequest> Terminal::PendingStop() {
+bool Terminal::Stopping() {
   // The quit key may be waiting unread on a terminal: it acts at once.
-  if (!stop_ && !restored_ && input_is_terminal_ && !end_of_input_) ReadInput(Wait::kPeek);
+  if (!inputs_.stop() && signal_ == 0 && !restored_ && input_is_terminal_ && !inputs_.ended()) {
+    ReadInput(Wait::kPeek);
+  }
   CheckSignalFlags();
-  return stop_;
+  return inputs_.stop() || signal_ != 0;
+}
+
+std::optional<Input> Terminal::PendingStop() {
+  Stopping();
+  if (signal_ != 0) return std::nullopt;
+  return inputs_.stop();
 }
 
 void Terminal::DropPendingKeys() {
-  codes_.clear();
+  inputs_.DropKeys();
   decoder_.Reset();
   if (input_is_terminal_ && !restored_) tcflush(input_fd_, TCIFLUSH);
 }
@@ -130,25 +139,20 @@ void Terminal::DropPendingKeys() {
 // Key reading
 // ---------------------------------------------------------------------------
 
-int Terminal::ReadCode() {
+std::optional<Input> Terminal::Read() {
   for (;;) {
-    if (restored_ && !stop_) stop_ = StopRequest{StopRequest::Cause::kEndOfInput, 0};
+    if (restored_ && signal_ == 0) inputs_.EndNow();
     HandleJobControl();
     if (!restored_ && signals::TakeResize()) {
       // Resized while a key is awaited: the screen is redrawn now.
       ForgetShown();
       if (last_screen_) Draw();
     }
-    if (PendingStop()) return -1;
-    if (!codes_.empty()) {
-      const int code = codes_.front();
-      codes_.pop_front();
-      return code;
+    if (Stopping()) {
+      if (signal_ != 0) return std::nullopt;
+      return inputs_.stop();
     }
-    if (end_of_input_) {
-      stop_ = StopRequest{StopRequest::Cause::kEndOfInput, 0};
-      return -1;
-    }
+    if (const std::optional<Input> next = inputs_.Next()) return next;
     ReadInput(Wait::kBlock);
   }
 }
@@ -167,9 +171,9 @@ void Terminal::ReadInput(Wait wait) {
   if (ready == 0) {
     if (wait == Wait::kBlock && decoder_.Pending()) {
       // The rest of a sequence did not come: Esc alone, or a sequence dropped.
-      std::vector<int> codes;
-      decoder_.Timeout(codes);
-      for (const int code : codes) codes_.push_back(code);
+      std::vector<Input> keys;
+      decoder_.Timeout(keys);
+      inputs_.Push(keys);
     }
     return;
   }
@@ -188,31 +192,25 @@ void Terminal::ReadInput(Wait wait) {
 }
 
 void Terminal::TakeBytes(const uint8_t* bytes, std::size_t count) {
-  std::vector<int> codes;
-  if (!input_is_terminal_) {
-    pipe_input_.Feed(bytes, count, codes);
-    codes_.insert(codes_.end(), codes.begin(), codes.end());
-    return;
+  // The quit key among the keys is the break key, ahead of the keys.
+  std::vector<Input> inputs;
+  if (input_is_terminal_) {
+    for (std::size_t i = 0; i < count; ++i) decoder_.Feed(bytes[i], inputs);
+  } else {
+    pipe_input_.Feed(bytes, count, inputs);
   }
-  for (std::size_t i = 0; i < count; ++i) decoder_.Feed(bytes[i], codes);
-  for (const int code : codes) {
-    if (code == kBreakCode) {
-      if (!stop_) stop_ = StopRequest{StopRequest::Cause::kBreak, 0};
-    } else {
-      codes_.push_back(code);
-    }
-  }
+  inputs_.Push(inputs);
 }
 
 void Terminal::NoteEndOfInput() {
-  if (end_of_input_) return;
-  end_of_input_ = true;
+  if (inputs_.ended()) return;
   // An escape at the very end is still the Esc key; the bytes of a
   // character cut short by the end of a pipe are codes of their own.
-  std::vector<int> codes;
-  decoder_.Timeout(codes);
-  if (!input_is_terminal_) pipe_input_.Finish(codes);
-  for (const int code : codes) codes_.push_back(code);
+  std::vector<Input> keys;
+  decoder_.Timeout(keys);
+  if (!input_is_terminal_) pipe_input_.Finish(keys);
+  keys.push_back(Input::EndOfInput());
+  inputs_.Push(keys);
 }
 
 // ---------------------------------------------------------------------------
@@ -273,7 +271,7 @@ void Terminal::WriteAll(const std::string& bytes) {
   std::size_t done = 0;
   while (!output_gone_ && done < bytes.size()) {
     const int wake_fd = signals::WakeFd();
-    const bool watch_keys = input_is_terminal_ && !end_of_input_;
+    const bool watch_keys = input_is_terminal_ && !inputs_.ended();
     pollfd fds[3] = {{output_fd_, POLLOUT, 0}, {wake_fd, POLLIN, 0}, {watch_keys ? input_fd_ : -1, POLLIN, 0}};
     if (poll(fds, 3, -1) < 0) {
       if (errno != EINTR && errno != EAGAIN) output_gone_ = true;
@@ -287,7 +285,7 @@ void Terminal::WriteAll(const std::string& bytes) {
     }
     if ((fds[0].revents & POLLOUT) == 0) {
       CheckSignalFlags();
-      if (stop_ && stop_->cause != StopRequest::Cause::kEndOfInput) {
+      if (signal_ != 0 || inputs_.stop() == Input::Break()) {
         output_gone_ = true;
         write_abandoned_ = true;
       }

@@ -12,15 +12,15 @@
 // keys are read, in the character set given (by default UTF-8).
 //
 // Stops: the quit key, SIGINT and SIGQUIT are the break key; SIGTERM and
-// SIGHUP a terminating signal (see signals.h); the end of input (read gives
-// 0, or an error such as EIO when the terminal is gone) becomes a stop once
-// the keys read before it have been delivered. A broken output just stops
-// drawing.
+// SIGHUP a terminating signal (see signals.h), which is no input: reading
+// gives nothing then, and the program ends by that signal; the end of input
+// (read gives 0, or an error such as EIO when the terminal is gone) comes
+// once the keys read before it have been delivered. A broken output just
+// stops drawing.
 //
 // One Terminal at a time: it owns the process's signal handlers.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 
@@ -30,43 +30,42 @@
 #include "ansi/key_decoder.h"
 #include "ansi/pipe_input.h"
 #include "platform/posix/raw_mode.h"
+#include "program/front_end.h"
+#include "screen/input.h"
 #include "screen/screen.h"
 
 namespace zim {
 
-// Why the program must stop, as the terminal sees it.
-struct StopRequest {
-  enum class Cause { kBreak, kEndOfInput, kSignal };
-  Cause cause = Cause::kBreak;
-  int signal = 0;  // for kSignal
-};
-
-class Terminal {
+class Terminal : public FrontEnd {
  public:
   // Takes over the two descriptors: raw mode and signal handlers. `term` is
   // the terminal type (TERM), which tells what the output may rely on;
   // `charset` the character set of the terminal's locale.
   Terminal(int input_fd, int output_fd, const std::string& term, Charset charset = Charset::kUtf8);
-  ~Terminal();
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
+  ~Terminal() override;
 
   // Shows `screen` as it stands now, sending only what changed.
-  void Present(const Screen& screen);
-  // Blocks for the next key code, 0-255 (a key without a character code as
-  // 0, then its scan code). Returns -1 instead when a stop is pending.
-  int ReadCode();
-  // A stop that has arrived (break key, end of input, signal), or nothing.
-  std::optional<StopRequest> PendingStop();
+  void Present(const Screen& screen) override;
+  // Blocks for the next input: a key code (a key without a character code as
+  // 0, then its scan code), the break key, or the end of input. The break
+  // key and the end of input stay: every later Read gives them again.
+  // Nothing once a terminating signal has come (TerminatingSignal).
+  std::optional<Input> Read() override;
   // Forgets keys typed ahead.
-  void DropPendingKeys();
+  void DropPendingKeys() override;
+
+  // The break key or the end of input, once it has arrived (a quit key
+  // waiting unread counts), or nothing. Does not wait.
+  std::optional<Input> PendingStop();
+  // The terminating signal that has come, or 0.
+  int TerminatingSignal() const { return signal_; }
 
   // Leaves the last screen on view, resets the attributes, puts the cursor at
   // column 1 of the screen cursor's row (with a line end after it, unless that
   // row is empty and the cursor at its start) and gives the terminal back its
   // own settings. Safe to call more than once. Afterwards Present does
-  // nothing and ReadCode gives -1.
-  void Restore();
+  // nothing and Read gives the end of input.
+  void Restore() override;
 
   bool InputIsTerminal() const { return input_is_terminal_; }
 
@@ -78,6 +77,9 @@ class Terminal {
   void TakeBytes(const uint8_t* bytes, std::size_t count);
   void NoteEndOfInput();
   void CheckSignalFlags();
+  // A stop (the break key, the end of input or a signal) has come; looks
+  // for a quit key waiting unread and for signals first.
+  bool Stopping();
   // Job control: the terminal given back while stopped, taken again after.
   void HandleJobControl();
   void Suspend();
@@ -103,9 +105,8 @@ class Terminal {
 
   KeyDecoder decoder_;
   PipeInput pipe_input_;
-  std::deque<int> codes_;
-  bool end_of_input_ = false;
-  std::optional<StopRequest> stop_;
+  InputQueue inputs_;
+  int signal_ = 0;  // a terminating signal
 
   bool output_gone_ = false;
   bool write_abandoned_ = false;  // a stop came while the output was stalled

@@ -1,6 +1,8 @@
 // Browser key events as PC key codes, following the terminal key decoder.
 #include "platform/web/keys.h"
 
+#include <initializer_list>
+
 #include "screen/cp866.h"
 
 namespace zim {
@@ -8,13 +10,19 @@ namespace {
 
 constexpr int kEsc = 27;
 
+std::vector<Input> Keys(std::initializer_list<int> codes) {
+  std::vector<Input> keys;
+  for (const int code : codes) keys.push_back(Input::Key(static_cast<uint8_t>(code)));
+  return keys;
+}
+
 // The code of a character typed alone: printable ASCII as itself, any other
 // character as its CP866 code. The control-range pictures of the code page
 // are no keys (a pasted ► must not act as Ctrl-P), as in the key decoder.
-std::vector<int> CodesOfCharacter(char32_t ch) {
-  if (ch >= 0x20 && ch < 0x7F) return {static_cast<int>(ch)};
+std::vector<Input> CodesOfCharacter(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return Keys({static_cast<int>(ch)});
   const int code = TypedCharacterCode(ch);
-  if (code >= 0) return {code};
+  if (code >= 0) return Keys({code});
   return {};
 }
 
@@ -28,58 +36,58 @@ uint8_t KeyOf(const WebKeyEvent& event) {
 
 // Ctrl with a character key, as the terminal sends it: the control byte of a
 // letter, of [ and of ]; Ctrl-Space is 0 and 3; Ctrl-\ is the break key.
-std::vector<int> CodesOfCtrlCharacter(const WebKeyEvent& event) {
+std::vector<Input> CodesOfCtrlCharacter(const WebKeyEvent& event) {
   const uint8_t key = event.us_key != 0 ? event.us_key : KeyOf(event);
   const uint8_t typed = KeyOf(event);
-  if (typed == '\\' || key == '\\') return {kWebBreak};
-  std::vector<int> codes;
+  if (typed == '\\' || key == '\\') return {Input::Break()};
+  std::vector<Input> codes;
   if ((typed >= 'a' && typed <= 'z') || (typed >= 'A' && typed <= 'Z')) {
-    codes = {typed & 0x1F};
+    codes = Keys({typed & 0x1F});
   } else if (typed == '[' || typed == ']') {
-    codes = {typed & 0x1F};
+    codes = Keys({typed & 0x1F});
   } else if (typed == ' ' || key == ' ') {
-    return {0, kCtrlSpaceScanCode};
+    return Keys({0, kCtrlSpaceScanCode});
   } else {
     return {};
   }
   // Alt as well: the escape before the control byte, which has no Alt code.
-  if (event.modifiers & kAltModifier) codes.insert(codes.begin(), kEsc);
+  if (event.modifiers & kAltModifier) codes.insert(codes.begin(), Input::Key(kEsc));
   return codes;
 }
 
 // Alt with a character key: 0 and the Alt scan code of its key; a key
 // without one gives Esc and then the character.
-std::vector<int> CodesOfAltCharacter(const WebKeyEvent& event) {
+std::vector<Input> CodesOfAltCharacter(const WebKeyEvent& event) {
   const uint8_t key = event.us_key != 0 ? event.us_key : KeyOf(event);
   const int scan = key != 0 ? AltScanCode(key) : 0;
-  if (scan != 0) return {0, scan};
-  std::vector<int> codes = CodesOfCharacter(event.ch);
+  if (scan != 0) return Keys({0, scan});
+  std::vector<Input> codes = CodesOfCharacter(event.ch);
   if (codes.empty()) return {};
-  codes.insert(codes.begin(), kEsc);
+  codes.insert(codes.begin(), Input::Key(kEsc));
   return codes;
 }
 
 }  // namespace
 
-std::vector<int> CodesOfKeyEvent(const WebKeyEvent& event) {
+std::vector<Input> CodesOfKeyEvent(const WebKeyEvent& event) {
   const int m = event.modifiers;
   const bool alt = (m & kAltModifier) != 0;
   const bool ctrl = (m & kCtrlModifier) != 0;
   const int index = static_cast<int>(event.key);
-  if (index < kPcKeyCount) return {0, PcScanCode(static_cast<PcKey>(index), m)};
+  if (index < kPcKeyCount) return Keys({0, PcScanCode(static_cast<PcKey>(index), m)});
   switch (event.key) {
     case WebKey::kEnter:
-      return alt ? std::vector<int>{0, AltScanCode('\r')} : std::vector<int>{'\r'};
+      return alt ? Keys({0, AltScanCode('\r')}) : Keys({'\r'});
     case WebKey::kBackspace:
-      return alt ? std::vector<int>{0, AltScanCode('\b')} : std::vector<int>{'\b'};
+      return alt ? Keys({0, AltScanCode('\b')}) : Keys({'\b'});
     case WebKey::kTab:
-      if (m & kShiftModifier) return {0, kShiftTabScanCode};
-      return alt ? std::vector<int>{0, AltScanCode('\t')} : std::vector<int>{'\t'};
+      if (m & kShiftModifier) return Keys({0, kShiftTabScanCode});
+      return alt ? Keys({0, AltScanCode('\t')}) : Keys({'\t'});
     case WebKey::kEscape:
-      return alt ? std::vector<int>{kEsc, kEsc} : std::vector<int>{kEsc};
+      return alt ? Keys({kEsc, kEsc}) : Keys({kEsc});
     case WebKey::kPause:
       // Ctrl-Break; Pause alone is no key of the program.
-      return ctrl ? std::vector<int>{kWebBreak} : std::vector<int>{};
+      return ctrl ? std::vector<Input>{Input::Break()} : std::vector<Input>{};
     case WebKey::kCharacter:
       if (ctrl) return CodesOfCtrlCharacter(event);
       if (alt) return CodesOfAltCharacter(event);
@@ -89,13 +97,13 @@ std::vector<int> CodesOfKeyEvent(const WebKeyEvent& event) {
   }
 }
 
-std::vector<int> CodesOfPastedCharacter(char32_t ch) {
+std::vector<Input> CodesOfPastedCharacter(char32_t ch) {
   switch (ch) {
     case '\r':
     case '\n':
-      return {'\r'};
+      return Keys({'\r'});
     case '\t':
-      return {'\t'};
+      return Keys({'\t'});
     default:
       return CodesOfCharacter(ch);
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "screen/input.h"
 #include "screen/pc_keyboard.h"
 
 namespace zim {
@@ -56,14 +57,12 @@ struct WebKeyEvent {
   int modifiers = 0;
 };
 
-// Marks the break key in the codes.
-inline constexpr int kWebBreak = -1;
+// The inputs of one keydown: its key codes, or the break key (Ctrl-Break,
+// and Ctrl-\ as on a terminal); empty when the key is none of the program's
+// and is left to the browser.
+std::vector<Input> CodesOfKeyEvent(const WebKeyEvent& event);
 
-// The codes of one keydown, 0-255 or kWebBreak; empty when the key is none
-// of the program's and is left to the browser.
-std::vector<int> CodesOfKeyEvent(const WebKeyEvent& event);
-
-// The codes of one pasted character (line ends as Enter).
-std::vector<int> CodesOfPastedCharacter(char32_t ch);
+// The key codes of one pasted character (line ends as Enter).
+std::vector<Input> CodesOfPastedCharacter(char32_t ch);
 
 }  // namespace zim

@@ -39,18 +39,14 @@ Page& ThePage() {
   return page;
 }
 
-// Hands `codes` to the session; true when there were any.
-bool Deliver(const std::vector<int>& codes) {
+// Hands `inputs` to the session; true when there were any.
+bool Deliver(const std::vector<zim::Input>& inputs) {
   zim::Session& session = *ThePage().session;
-  for (const int code : codes) {
+  for (const zim::Input input : inputs) {
     if (session.done()) break;
-    if (code == zim::kWebBreak) {
-      session.Break();
-    } else {
-      session.Key(static_cast<uint8_t>(code));
-    }
+    session.Feed(input);
   }
-  return !codes.empty();
+  return !inputs.empty();
 }
 
 }  // namespace

@@ -185,20 +185,20 @@ void ConsoleFrontEnd::Restore() {
 // Keys
 // ---------------------------------------------------------------------------
 
-std::optional<Stop> ConsoleFrontEnd::PendingStop() {
-  if (!stop_ && break_requested_) stop_ = Stop::kBreak;
-  return stop_;
+std::optional<Input> ConsoleFrontEnd::PendingStop() {
+  if (break_requested_) inputs_.Push(Input::Break());
+  return inputs_.stop();
 }
 
 void ConsoleFrontEnd::DropPendingKeys() {
-  codes_.clear();
+  inputs_.DropKeys();
   ctrl_c_events_ = 0;
   if (input_is_console_ && !restored_) FlushConsoleInputBuffer(input_);
 }
 
-int ConsoleFrontEnd::ReadCode() {
+std::optional<Input> ConsoleFrontEnd::Read() {
   for (;;) {
-    if (restored_ && !stop_) stop_ = Stop::kEndOfInput;
+    if (restored_) inputs_.EndNow();
     if (resized_ && !restored_) {
       // Resized while a key is awaited: the screen is redrawn now.
       resized_ = false;
@@ -208,17 +208,9 @@ int ConsoleFrontEnd::ReadCode() {
       terminal_.Forget();
       if (last_screen_) Draw();
     }
-    if (PendingStop()) return -1;
-    for (int n = ctrl_c_events_.exchange(0); n > 0; --n) codes_.push_back(3);
-    if (!codes_.empty()) {
-      const int code = codes_.front();
-      codes_.pop_front();
-      return code;
-    }
-    if (end_of_input_) {
-      stop_ = Stop::kEndOfInput;
-      return -1;
-    }
+    if (const std::optional<Input> stop = PendingStop()) return stop;
+    for (int n = ctrl_c_events_.exchange(0); n > 0; --n) inputs_.Push(Input::Key(3));
+    if (const std::optional<Input> next = inputs_.Next()) return next;
     ReadInput();
   }
 }
@@ -230,7 +222,7 @@ void ConsoleFrontEnd::ReadInput() {
   handles[count++] = wake_;
   const DWORD ready = WaitForMultipleObjects(count, handles, FALSE, INFINITE);
   if (ready == WAIT_FAILED) {
-    end_of_input_ = true;  // never spin on a broken wait
+    inputs_.Push(Input::EndOfInput());  // never spin on a broken wait
     return;
   }
   if (input_is_console_) {
@@ -243,29 +235,29 @@ void ConsoleFrontEnd::ReadInput() {
 void ConsoleFrontEnd::TakeConsoleEvents() {
   DWORD available = 0;
   if (!GetNumberOfConsoleInputEvents(input_, &available)) {
-    end_of_input_ = true;
+    inputs_.Push(Input::EndOfInput());
     return;
   }
   if (available == 0) return;
   INPUT_RECORD records[128];
   DWORD read = 0;
   if (!ReadConsoleInputW(input_, records, std::min<DWORD>(available, 128), &read)) {
-    end_of_input_ = true;
+    inputs_.Push(Input::EndOfInput());
     return;
   }
-  std::vector<int> codes;
+  std::vector<Input> keys;
   for (DWORD i = 0; i < read; ++i) {
     const INPUT_RECORD& record = records[i];
     if (record.EventType == KEY_EVENT) {
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
       AppendKeyCodes(ConsoleKeyEvent{key.bKeyDown != 0, key.wRepeatCount, key.wVirtualKeyCode,
                                      static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState},
-                     codes);
+                     keys);
     } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
       resized_ = true;
     }
   }
-  codes_.insert(codes_.end(), codes.begin(), codes.end());
+  inputs_.Push(keys);
 }
 
 void ConsoleFrontEnd::TakePipedBytes() {
@@ -276,13 +268,13 @@ void ConsoleFrontEnd::TakePipedBytes() {
     bytes.swap(pipe_->bytes);
     ended = pipe_->ended;
   }
-  std::vector<int> codes;
-  pipe_input_.Feed(bytes.data(), bytes.size(), codes);
+  std::vector<Input> keys;
+  pipe_input_.Feed(bytes.data(), bytes.size(), keys);
   if (ended) {
-    pipe_input_.Finish(codes);
-    end_of_input_ = true;
+    pipe_input_.Finish(keys);
+    keys.push_back(Input::EndOfInput());
   }
-  codes_.insert(codes_.end(), codes.begin(), codes.end());
+  inputs_.Push(keys);
 }
 
 // ---------------------------------------------------------------------------

@@ -15,8 +15,11 @@
 // Input from a console: key events (see console_keys.h), with processed
 // input off so that Ctrl-C is the key 3; where the console still reports
 // Ctrl-C as a control event, that event is the key 3. Ctrl-Break is the
-// break key. Input that is not a console: each byte a key code, LF and CR LF
-// each giving 13 (ansi/pipe_input.h); its end is the end of input.
+// break key. Input that is not a console is read as UTF-8, as the program's
+// output to a pipe is written and as shells send text, through the pipe
+// decoder (ansi/pipe_input.h): a character that CP866 has is its code, a
+// byte that forms none keeps its CP866 meaning, LF and CR LF each give 13;
+// its end is the end of input.
 //
 // One front end at a time: it owns the process's console control handler.
 #pragma once
@@ -25,45 +28,46 @@
 
 #include <array>
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ansi/charset.h"
 #include "ansi/frame_writer.h"
 #include "ansi/pipe_input.h"
 #include "platform/windows/console_keys.h"
+#include "program/front_end.h"
+#include "screen/input.h"
 #include "screen/screen.h"
 
 namespace zim::windows {
 
-enum class Stop { kBreak, kEndOfInput };
-
-class ConsoleFrontEnd {
+class ConsoleFrontEnd : public FrontEnd {
  public:
   ConsoleFrontEnd();
-  ~ConsoleFrontEnd();
-  ConsoleFrontEnd(const ConsoleFrontEnd&) = delete;
-  ConsoleFrontEnd& operator=(const ConsoleFrontEnd&) = delete;
+  ~ConsoleFrontEnd() override;
 
   // Shows `screen` as it stands now.
-  void Present(const Screen& screen);
-  // Blocks for the next key code, 0-255 (a key without a character code as
-  // 0, then its scan code). Returns -1 instead when a stop is pending.
-  int ReadCode();
-  // The stop that has arrived (break key, end of input), or nothing.
-  std::optional<Stop> PendingStop();
+  void Present(const Screen& screen) override;
+  // Blocks for the next input: a key code (a key without a character code as
+  // 0, then its scan code), the break key, or the end of input; the break key
+  // and the end of input stay, every later Read gives them again. Never
+  // nothing: what ends the process here (the window closed) is no input.
+  std::optional<Input> Read() override;
   // Forgets keys typed ahead.
-  void DropPendingKeys();
+  void DropPendingKeys() override;
+
+  // The break key or the end of input, once it has arrived, or nothing.
+  std::optional<Input> PendingStop();
 
   // Leaves the last screen on view, puts the cursor at column 1 below the
   // screen cursor's row (at that row when it is empty and the cursor at its
   // start) and gives the console back its modes, code pages, cursor and
   // colours. Safe to call more than once, from any thread. Afterwards
-  // Present does nothing and ReadCode gives -1.
-  void Restore();
+  // Present does nothing and Read gives the end of input.
+  void Restore() override;
 
   // Called from the console control handler's thread.
   bool OnControlEvent(DWORD event);
@@ -102,10 +106,8 @@ class ConsoleFrontEnd {
   std::atomic<int> ctrl_c_events_{0};
   std::atomic<bool> break_requested_{false};
   std::shared_ptr<PipeReader> pipe_;
-  PipeInput pipe_input_;  // CP866: each byte its own code
-  std::deque<int> codes_;
-  bool end_of_input_ = false;
-  std::optional<Stop> stop_;
+  PipeInput pipe_input_{Charset::kUtf8};
+  InputQueue inputs_;
   bool resized_ = false;
 
   // Output.

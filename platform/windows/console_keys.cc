@@ -47,23 +47,22 @@ int Modifiers(uint32_t state) {
 }
 
 // A character typed without Alt.
-void AppendCharacter(char32_t ch, std::vector<int>& out) {
+void AppendCharacter(char32_t ch, std::vector<Input>& out) {
   if (ch == 0x7F) {
-    out.push_back(8);  // Ctrl-Backspace
+    out.push_back(Input::Key(8));  // Ctrl-Backspace
   } else if (ch < 0x80) {
-    out.push_back(static_cast<int>(ch));
-  } else if (const int code = UnicodeToCp866(ch); code >= 0x80) {
-    // The control-range pictures are no typed keys.
-    out.push_back(code);
+    out.push_back(Input::Key(static_cast<uint8_t>(ch)));
+  } else if (const int code = TypedCharacterCode(ch); code >= 0) {
+    out.push_back(Input::Key(code));
   }
 }
 
-void AppendScanCode(int scan, std::vector<int>& out) {
-  out.push_back(0);
-  out.push_back(scan);
+void AppendScanCode(int scan, std::vector<Input>& out) {
+  out.push_back(Input::Key(0));
+  out.push_back(Input::Key(scan));
 }
 
-void AppendOnce(const ConsoleKeyEvent& event, std::vector<int>& out) {
+void AppendOnce(const ConsoleKeyEvent& event, std::vector<Input>& out) {
   const int modifiers = Modifiers(event.control_state);
   const bool ctrl = (modifiers & kCtrlModifier) != 0;
   const bool alt = (modifiers & kAltModifier) != 0 && !ctrl;  // Ctrl with Alt is AltGr
@@ -116,14 +115,14 @@ void AppendOnce(const ConsoleKeyEvent& event, std::vector<int>& out) {
       return;
     }
     if (ch == 0) return;
-    out.push_back(27);
+    out.push_back(Input::Key(27));
   }
   if (ch != 0) AppendCharacter(ch, out);
 }
 
 }  // namespace
 
-void AppendKeyCodes(const ConsoleKeyEvent& event, std::vector<int>& out) {
+void AppendKeyCodes(const ConsoleKeyEvent& event, std::vector<Input>& out) {
   if (!event.key_down) return;
   const int times = event.repeat_count > 0 ? event.repeat_count : 1;
   for (int i = 0; i < times; ++i) AppendOnce(event, out);

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "screen/input.h"
+
 namespace zim::windows {
 
 // The console's control-key state bits.
@@ -59,7 +61,7 @@ struct ConsoleKeyEvent {
   uint32_t control_state = 0;
 };
 
-// Appends the key codes (0-255) of `event` to `out`.
-void AppendKeyCodes(const ConsoleKeyEvent& event, std::vector<int>& out);
+// Appends the key codes of `event` to `out`.
+void AppendKeyCodes(const ConsoleKeyEvent& event, std::vector<Input>& out);
 
 }  // namespace zim::windows

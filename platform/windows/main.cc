@@ -1,48 +1,16 @@
-// The program entry in a Windows console: a thin loop that shows the core's
-// screen, reads a key and hands it in. The console is taken over here and
-// given back here, on the normal end and on every stop.
+// The program entry in a Windows console: the session run by the one loop
+// (program/front_end.h) on the console. The console is taken over here and
+// given back on the normal end and on every stop.
 #include <cstdio>
-#include <exception>
+#include <string>
 
 #include "platform/windows/console_front_end.h"
-#include "program/session.h"
-#include "screen/exit_status.h"
-
-namespace {
-
-void RunSession(zim::windows::ConsoleFrontEnd& console, zim::Session& session) {
-  session.Start();
-  for (;;) {
-    console.Present(session.screen());
-    if (session.done()) return;
-    const int code = console.ReadCode();
-    if (code >= 0) {
-      session.Key(static_cast<uint8_t>(code));
-      continue;
-    }
-    // The break key or the end of input: keys typed ahead are dropped.
-    const auto stop = console.PendingStop();
-    console.DropPendingKeys();
-    if (stop && *stop == zim::windows::Stop::kBreak) {
-      session.Break();
-    } else {
-      session.EndOfInput();
-    }
-  }
-}
-
-}  // namespace
+#include "program/front_end.h"
 
 int main() {
   zim::windows::ConsoleFrontEnd console;
-  zim::Session session;
-  try {
-    RunSession(console, session);
-  } catch (const std::exception& error) {
-    console.Restore();
-    std::fprintf(stderr, "zim: %s\n", error.what());
-    return zim::kStatusFailure;
-  }
-  console.Restore();
-  return session.exit_status();
+  std::string error;
+  const int status = zim::RunProgram(console, error);
+  if (!error.empty()) std::fprintf(stderr, "zim: %s\n", error.c_str());
+  return status;
 }

@@ -1,3 +1,4 @@
+// Expected screens as a terminal in a single-byte character set shows them.
 #include "e2e/charset_screen.h"
 
 #include <string>

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "screen/utf8.h"
+
 namespace zim_e2e {
 
 // ---------------------------------------------------------------------------
@@ -97,28 +99,9 @@ void ApplySgr(std::string_view body, Pen& pen) {
 
 // Decodes one UTF-8 character at `pos`, advancing it. Malformed bytes come
 // out as U+FFFD.
-char32_t DecodeUtf8(std::string_view s, size_t& pos) {
-  const unsigned char b = static_cast<unsigned char>(s[pos++]);
-  int extra = 0;
-  char32_t ch = 0;
-  if (b < 0x80) return b;
-  if ((b & 0xE0) == 0xC0) {
-    extra = 1;
-    ch = b & 0x1F;
-  } else if ((b & 0xF0) == 0xE0) {
-    extra = 2;
-    ch = b & 0x0F;
-  } else if ((b & 0xF8) == 0xF0) {
-    extra = 3;
-    ch = b & 0x07;
-  } else {
-    return U'\uFFFD';
-  }
-  for (int k = 0; k < extra; ++k) {
-    if (pos >= s.size() || (static_cast<unsigned char>(s[pos]) & 0xC0) != 0x80) return U'\uFFFD';
-    ch = (ch << 6) | (static_cast<unsigned char>(s[pos++]) & 0x3F);
-  }
-  return ch;
+char32_t CharacterAt(std::string_view s, size_t& pos) {
+  const long ch = zim::DecodeUtf8(s, pos);
+  return ch < 0 ? U'\uFFFD' : static_cast<char32_t>(ch);
 }
 
 }  // namespace
@@ -151,7 +134,7 @@ Capture ParseCapture(std::string_view text) {
       }
       continue;
     }
-    const char32_t ch = DecodeUtf8(text, pos);
+    const char32_t ch = CharacterAt(text, pos);
     if (column < kColumns && row < kRows) {
       capture.cells[row][column] = Cell{ch, pen.fg, pen.bg, true};
     } else if (ch != U' ') {

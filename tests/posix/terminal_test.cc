@@ -16,20 +16,32 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "screen/cp866.h"
 #include "screen/screen.h"
+#include "support/input_list.h"
 #include "support/virtual_terminal.h"
 
 namespace zim {
 namespace {
 
+using zim_test::InputList;
+
 // A terminal type that erases in the background in force, as the terminal
 // model does.
 const std::string kTerm = "xterm-256color";
+
+// The next input; none of the tests that read this way sends a terminating
+// signal, so reading nothing fails the test.
+Input Next(Terminal& terminal) {
+  const std::optional<Input> input = terminal.Read();
+  EXPECT_TRUE(input.has_value());
+  return input.value_or(Input::EndOfInput());
+}
 
 // A screen with something in every row: Cyrillic, the schematic glyphs, box
 // drawing, and several colours.
@@ -190,9 +202,9 @@ TEST_F(TerminalTest, StopSignalGivesTheTerminalBackUntilContinued) {
     setpgid(0, 0);  // a process group of its own, which a stop signal stops
     Terminal terminal(slave_, output_[1], kTerm);
     terminal.Present(SampleScreen());
-    const int code = terminal.ReadCode();
+    const std::optional<Input> input = terminal.Read();
     terminal.Restore();
-    _exit(code == 'q' ? 0 : 1);
+    _exit(input == Input::Key('q') ? 0 : 1);
   }
   auto settings_are_raw = [&] {
     termios now{};
@@ -241,10 +253,10 @@ TEST_F(TerminalTest, KeysComeThroughTheDecoder) {
   // Enter stays CR, Ctrl-C and Ctrl-Z are keys, Ctrl-S and Ctrl-Q too. The
   // final "!" ends the reading even if some byte were swallowed.
   Type("x\x1b[Aф\x03\x1a\x13\x11\r\x1b[3~!");
-  const std::vector<int> want = {'x', 0, 0x48, 0xE4, 3, 26, 19, 17, 13, 0, 0x53, '!'};
-  std::vector<int> got;
-  while (got.size() < 2 * want.size() && (got.empty() || got.back() != '!')) {
-    got.push_back(terminal.ReadCode());
+  const InputList want = {'x', 0, 0x48, 0xE4, 3, 26, 19, 17, 13, 0, 0x53, '!'};
+  std::vector<Input> got;
+  while (got.size() < 2 * want.size() && (got.empty() || got.back() != Input::Key('!'))) {
+    got.push_back(Next(terminal));
   }
   EXPECT_EQ(got, want);
   EXPECT_FALSE(terminal.PendingStop());
@@ -253,9 +265,9 @@ TEST_F(TerminalTest, KeysComeThroughTheDecoder) {
 TEST_F(TerminalTest, EscAloneArrivesAfterTheShortWait) {
   Terminal terminal(slave_, output_[1], kTerm);
   Type("\x1b");
-  EXPECT_EQ(terminal.ReadCode(), 27);
+  EXPECT_EQ(terminal.Read(), Input::Key(27));
   Type("q");
-  EXPECT_EQ(terminal.ReadCode(), 'q');
+  EXPECT_EQ(terminal.Read(), Input::Key('q'));
 }
 
 TEST_F(TerminalTest, TheTerminalsQuitKeyIsTheBreakKey) {
@@ -264,25 +276,22 @@ TEST_F(TerminalTest, TheTerminalsQuitKeyIsTheBreakKey) {
   ASSERT_EQ(tcsetattr(slave_, TCSANOW, &settings), 0);
   Terminal terminal(slave_, output_[1], kTerm);
   Type("\x1c");
-  EXPECT_EQ(terminal.ReadCode(), 0x1C);  // Ctrl-\ is an ordinary key here
+  EXPECT_EQ(terminal.Read(), Input::Key(0x1C));  // Ctrl-\ is an ordinary key here
   Type("a\x07");
-  EXPECT_EQ(terminal.ReadCode(), -1);  // the break drops the key before it
-  const auto stop = terminal.PendingStop();
-  ASSERT_TRUE(stop);
-  EXPECT_EQ(stop->cause, StopRequest::Cause::kBreak);
-  EXPECT_EQ(terminal.ReadCode(), -1);  // and stays
+  EXPECT_EQ(terminal.Read(), Input::Break());  // before the key typed ahead of it
+  EXPECT_EQ(terminal.PendingStop(), Input::Break());
+  EXPECT_EQ(terminal.Read(), Input::Break());  // and stays
 }
 
 TEST_F(TerminalTest, TheQuitKeyActsBeforeKeysReadAhead) {
   Terminal terminal(slave_, output_[1], kTerm);
   Type("ab");
   WaitForQueuedInput(2);
-  EXPECT_EQ(terminal.ReadCode(), 'a');  // 'b' is read with it and held
+  EXPECT_EQ(terminal.Read(), Input::Key('a'));  // 'b' is read with it and held
   Type("\x1c");
   WaitForQueuedInput(1);
-  EXPECT_EQ(terminal.ReadCode(), -1);
-  ASSERT_TRUE(terminal.PendingStop());
-  EXPECT_EQ(terminal.PendingStop()->cause, StopRequest::Cause::kBreak);
+  EXPECT_EQ(terminal.Read(), Input::Break());
+  EXPECT_EQ(terminal.PendingStop(), Input::Break());
 }
 
 // Keys typed ahead of the program, read or still unread when the break
@@ -307,7 +316,7 @@ TEST_F(TerminalTest, DroppedKeysNeverReachTheShell) {
     Type(typed);
     WaitForQueuedInput(static_cast<int>(typed.size()));
     if (c.by_signal) raise(SIGINT);
-    EXPECT_EQ(terminal.ReadCode(), -1) << c.what;
+    EXPECT_EQ(terminal.Read(), Input::Break()) << c.what;
     if (!c.after_break.empty()) {
       Type(c.after_break);
       WaitForQueuedInput(static_cast<int>(c.after_break.size()));
@@ -317,7 +326,7 @@ TEST_F(TerminalTest, DroppedKeysNeverReachTheShell) {
     int queued = -1;
     ASSERT_EQ(ioctl(slave_, FIONREAD, &queued), 0);
     EXPECT_EQ(queued, 0) << c.what << ": keys left for the shell";
-    EXPECT_EQ(terminal.ReadCode(), -1) << c.what << ": a key left for the program";
+    EXPECT_EQ(terminal.Read(), Input::Break()) << c.what << ": a key left for the program";
     terminal.Restore();
   }
 }
@@ -325,13 +334,11 @@ TEST_F(TerminalTest, DroppedKeysNeverReachTheShell) {
 TEST_F(TerminalTest, HangupIsTheEndOfInput) {
   Terminal terminal(slave_, output_[1], kTerm);
   Type("k");
-  EXPECT_EQ(terminal.ReadCode(), 'k');
+  EXPECT_EQ(terminal.Read(), Input::Key('k'));
   CloseMaster();
-  EXPECT_EQ(terminal.ReadCode(), -1);
-  const auto stop = terminal.PendingStop();
-  ASSERT_TRUE(stop);
-  EXPECT_EQ(stop->cause, StopRequest::Cause::kEndOfInput);
-  EXPECT_EQ(terminal.ReadCode(), -1);  // no hang after the end
+  EXPECT_EQ(terminal.Read(), Input::EndOfInput());
+  EXPECT_EQ(terminal.PendingStop(), Input::EndOfInput());
+  EXPECT_EQ(terminal.Read(), Input::EndOfInput());  // no hang after the end
 }
 
 // ---------------------------------------------------------------------------
@@ -366,65 +373,65 @@ TEST_F(PipedInputTest, BytesAreCodesAsTheyStandAndLineEndsAreEnter) {
   Send(std::string("a\nb\r\nc\rd\r\r\n\n\x1c\x03\x1b[A\xE4") + std::string(1, '\0') + "\xff");
   EndInput();
   EXPECT_FALSE(terminal.PendingStop());  // the end counts only once its keys are read
-  const std::vector<int> want = {'a', 13, 'b', 13, 'c', 13, 'd', 13, 13, 13, 0x1C, 3, 27, '[', 'A', 0xE4, 0, 0xFF};
-  std::vector<int> got;
-  for (std::size_t i = 0; i < want.size(); ++i) got.push_back(terminal.ReadCode());
+  const InputList want = {'a', 13, 'b', 13, 'c', 13, 'd', 13, 13, 13, 0x1C, 3, 27, '[', 'A', 0xE4, 0, 0xFF};
+  std::vector<Input> got;
+  for (std::size_t i = 0; i < want.size(); ++i) got.push_back(Next(terminal));
   EXPECT_EQ(got, want);
-  EXPECT_EQ(terminal.ReadCode(), -1);
-  ASSERT_TRUE(terminal.PendingStop());
-  EXPECT_EQ(terminal.PendingStop()->cause, StopRequest::Cause::kEndOfInput);
+  EXPECT_EQ(terminal.Read(), Input::EndOfInput());
+  EXPECT_EQ(terminal.PendingStop(), Input::EndOfInput());
 }
 
 TEST_F(PipedInputTest, CrAndLfInSeparateReadsStillMakeOneEnter) {
   Terminal terminal(input_[0], output_[1], kTerm);
   Send("x\r");
-  EXPECT_EQ(terminal.ReadCode(), 'x');
-  EXPECT_EQ(terminal.ReadCode(), 13);
+  EXPECT_EQ(terminal.Read(), Input::Key('x'));
+  EXPECT_EQ(terminal.Read(), Input::Key(13));
   Send("\ny");
-  EXPECT_EQ(terminal.ReadCode(), 'y');
+  EXPECT_EQ(terminal.Read(), Input::Key('y'));
 }
 
 TEST_F(PipedInputTest, DroppedKeysAreForgotten) {
   Terminal terminal(input_[0], output_[1], kTerm);
   Send("abc");
-  EXPECT_EQ(terminal.ReadCode(), 'a');
+  EXPECT_EQ(terminal.Read(), Input::Key('a'));
   terminal.DropPendingKeys();
   Send("d");
-  EXPECT_EQ(terminal.ReadCode(), 'd');
+  EXPECT_EQ(terminal.Read(), Input::Key('d'));
 }
 
+// The break signals are the break key; the terminating ones are no input:
+// reading gives nothing, and the signal is kept for the program to end by.
 TEST_F(PipedInputTest, SignalsBecomeStops) {
   struct Case {
     int signal;
-    StopRequest::Cause cause;
-    int number;
+    std::optional<Input> read;  // what Read gives
+    int terminating;            // what TerminatingSignal gives
   };
   const Case cases[] = {
-      {SIGINT, StopRequest::Cause::kBreak, 0},
-      {SIGQUIT, StopRequest::Cause::kBreak, 0},
-      {SIGTERM, StopRequest::Cause::kSignal, SIGTERM},
-      {SIGHUP, StopRequest::Cause::kSignal, SIGHUP},
-      {SIGUSR1, StopRequest::Cause::kSignal, SIGUSR1},
-      {SIGUSR2, StopRequest::Cause::kSignal, SIGUSR2},
-      {SIGXCPU, StopRequest::Cause::kSignal, SIGXCPU},
-      {SIGXFSZ, StopRequest::Cause::kSignal, SIGXFSZ},
-      {SIGIO, StopRequest::Cause::kSignal, SIGIO},
-      {SIGPROF, StopRequest::Cause::kSignal, SIGPROF},
-      {SIGVTALRM, StopRequest::Cause::kSignal, SIGVTALRM},
+      {SIGINT, Input::Break(), 0},
+      {SIGQUIT, Input::Break(), 0},
+      {SIGTERM, std::nullopt, SIGTERM},
+      {SIGHUP, std::nullopt, SIGHUP},
+      {SIGUSR1, std::nullopt, SIGUSR1},
+      {SIGUSR2, std::nullopt, SIGUSR2},
+      {SIGXCPU, std::nullopt, SIGXCPU},
+      {SIGXFSZ, std::nullopt, SIGXFSZ},
+      {SIGIO, std::nullopt, SIGIO},
+      {SIGPROF, std::nullopt, SIGPROF},
+      {SIGVTALRM, std::nullopt, SIGVTALRM},
       // Sent from outside: no stop was due that it could belong to.
-      {SIGALRM, StopRequest::Cause::kSignal, SIGALRM},
-      {SIGRTMIN, StopRequest::Cause::kSignal, SIGRTMIN},
-      {SIGRTMAX, StopRequest::Cause::kSignal, SIGRTMAX},
+      {SIGALRM, std::nullopt, SIGALRM},
+      {SIGRTMIN, std::nullopt, SIGRTMIN},
+      {SIGRTMAX, std::nullopt, SIGRTMAX},
   };
   for (const Case& c : cases) {
     Terminal terminal(input_[0], output_[1], kTerm);
     EXPECT_FALSE(terminal.PendingStop());
+    EXPECT_EQ(terminal.TerminatingSignal(), 0);
     raise(c.signal);
-    const auto stop = terminal.PendingStop();
-    ASSERT_TRUE(stop) << c.signal;
-    EXPECT_EQ(stop->cause, c.cause) << c.signal;
-    EXPECT_EQ(stop->signal, c.number) << c.signal;
-    EXPECT_EQ(terminal.ReadCode(), -1) << c.signal;
+    EXPECT_EQ(terminal.PendingStop(), c.read) << c.signal;
+    EXPECT_EQ(terminal.TerminatingSignal(), c.terminating) << c.signal;
+    EXPECT_EQ(terminal.Read(), c.read) << c.signal;
   }
 }
 
@@ -464,10 +471,9 @@ TEST_F(PipedInputTest, ASignalWakesABlockedRead) {
   const pthread_t reader = pthread_self();
   // Whether it comes before the wait or during it, the read must end.
   std::thread sender([reader] { pthread_kill(reader, SIGTERM); });
-  EXPECT_EQ(terminal.ReadCode(), -1);
+  EXPECT_EQ(terminal.Read(), std::nullopt);
   sender.join();
-  ASSERT_TRUE(terminal.PendingStop());
-  EXPECT_EQ(terminal.PendingStop()->signal, SIGTERM);
+  EXPECT_EQ(terminal.TerminatingSignal(), SIGTERM);
 }
 
 TEST_F(PipedInputTest, ABrokenOutputIsDroppedQuietly) {
@@ -477,7 +483,7 @@ TEST_F(PipedInputTest, ABrokenOutputIsDroppedQuietly) {
   terminal.Present(SampleScreen());  // EPIPE, not SIGPIPE
   terminal.Present(Screen());
   Send("z");
-  EXPECT_EQ(terminal.ReadCode(), 'z');
+  EXPECT_EQ(terminal.Read(), Input::Key('z'));
   terminal.Restore();
 }
 
@@ -600,7 +606,7 @@ TEST_F(TerminalTest, AResizeWhileWaitingForAKeyRedrawsAtOnce) {
   vt.Resize(10, 40);
   raise(SIGWINCH);
   Type("k");
-  EXPECT_EQ(terminal.ReadCode(), 'k');
+  EXPECT_EQ(terminal.Read(), Input::Key('k'));
   vt.Feed(TakeOutput());
   ExpectShows(vt, screen, 16);
   EXPECT_EQ(vt.row(), 10);
@@ -624,7 +630,7 @@ TEST_F(TerminalTest, RestoreLeavesTheScreenAndGoesOnBelowTheCursor) {
   terminal.Restore();
   terminal.Present(Screen());  // given back: nothing more is drawn
   EXPECT_EQ(TakeOutput(), "");
-  EXPECT_EQ(terminal.ReadCode(), -1);
+  EXPECT_EQ(terminal.Read(), Input::EndOfInput());
 }
 
 // Where the shell goes on: below a row with text in it, but on an empty row

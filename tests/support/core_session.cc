@@ -1,3 +1,4 @@
+// Key scripts, sessions run on them, and the core's screen as a capture.
 #include "support/core_session.h"
 
 #include "screen/cp866.h"
@@ -13,7 +14,7 @@ std::vector<uint8_t> Keys(std::string_view script) {
 zim::Session RunKeys(std::string_view script) {
   zim::Session session;
   session.Start();
-  for (const uint8_t code : Keys(script)) session.Key(code);
+  for (const uint8_t code : Keys(script)) session.Feed(zim::Input::Key(code));
   return session;
 }
 

@@ -1,3 +1,5 @@
+// The exact reference: big integers, rationals and round-to-nearest by
+// comparison with the midpoint.
 #include "support/exact_reference.h"
 
 #include <algorithm>

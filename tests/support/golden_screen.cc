@@ -6,46 +6,27 @@
 #include <set>
 #include <sstream>
 
+#include "screen/utf8.h"
+
 namespace zim_golden {
 
 // ---------------------------------------------------------------------------
 // UTF-8
 // ---------------------------------------------------------------------------
 
+// A byte that forms no character stands as U+FFFD.
 std::u32string FromUtf8(const std::string& text) {
   std::u32string out;
-  for (size_t i = 0; i < text.size();) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : 3;
-    char32_t ch = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    ++i;
-    for (; extra > 0 && i < text.size(); --extra, ++i) {
-      ch = (ch << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-    }
-    out.push_back(ch);
+  for (std::size_t pos = 0; pos < text.size();) {
+    const long ch = zim::DecodeUtf8(text, pos);
+    out.push_back(ch < 0 ? U'\uFFFD' : static_cast<char32_t>(ch));
   }
   return out;
 }
 
 std::string ToUtf8(const std::u32string& text) {
   std::string out;
-  for (char32_t ch : text) {
-    if (ch < 0x80) {
-      out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-      out += static_cast<char>(0xC0 | (ch >> 6));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-      out += static_cast<char>(0xE0 | (ch >> 12));
-      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (ch >> 18));
-      out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-  }
+  for (const char32_t ch : text) zim::AppendUtf8(out, ch);
   return out;
 }
 

@@ -53,7 +53,7 @@ inline constexpr int kBlue = 1;
 struct ExpectedRow {
   enum class Kind { kText, kPattern, kUnchecked };
   Kind kind = Kind::kText;
-  int color = kDefaultColor;  // kDefaultColour: the row is blank
+  int color = kDefaultColor;  // kDefaultColor: the row is blank
   std::u32string text;        // kText
   std::wstring pattern;       // kPattern
   std::string source;         // the line as written in the file

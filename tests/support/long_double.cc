@@ -1,3 +1,4 @@
+// Extended to and from the host's long double, and random working numbers.
 #include "support/long_double.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The tests' terminal model: its sequences, its cells and its cursor.
 #include "support/virtual_terminal.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <utility>
 
 #include "screen/cp866.h"
+#include "screen/utf8.h"
 
 namespace zim {
 
@@ -180,12 +182,9 @@ std::size_t VirtualTerminal::Sequence(const std::string& bytes, std::size_t i) {
 }
 
 std::size_t VirtualTerminal::Character(const std::string& bytes, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(bytes[i]);
-  const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    ch = (ch << 6) | (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3F);
-  }
+  std::size_t next = i;
+  const long decoded = zim::DecodeUtf8(bytes, next);
+  const char32_t ch = decoded < 0 ? U'\uFFFD' : static_cast<char32_t>(decoded);  // as terminals show bad bytes
   if (wrap_pending_ && autowrap_) {
     column_ = 1;
     LineFeed();
@@ -198,7 +197,7 @@ std::size_t VirtualTerminal::Character(const std::string& bytes, std::size_t i) 
   } else {
     wrap_pending_ = true;
   }
-  return i + static_cast<std::size_t>(length);
+  return next;
 }
 
 int SgrText(int pc) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/input_list.h"
+
 namespace zim::windows {
 namespace {
 
@@ -13,8 +15,8 @@ TEST(ConsoleFrontEndTest, CtrlCEventsAreTheKeyThreeInOrder) {
   ConsoleFrontEnd front_end;
   EXPECT_TRUE(front_end.OnControlEvent(CTRL_C_EVENT));
   EXPECT_TRUE(front_end.OnControlEvent(CTRL_C_EVENT));
-  EXPECT_EQ(front_end.ReadCode(), 3);
-  EXPECT_EQ(front_end.ReadCode(), 3);
+  EXPECT_EQ(front_end.Read(), Input::Key(3));
+  EXPECT_EQ(front_end.Read(), Input::Key(3));
   EXPECT_FALSE(front_end.PendingStop().has_value());
 }
 
@@ -22,12 +24,12 @@ TEST(ConsoleFrontEndTest, CtrlBreakIsTheBreakKeyAndActsBeforeKeysWaiting) {
   ConsoleFrontEnd front_end;
   EXPECT_TRUE(front_end.OnControlEvent(CTRL_C_EVENT));
   EXPECT_TRUE(front_end.OnControlEvent(CTRL_BREAK_EVENT));
-  EXPECT_EQ(front_end.ReadCode(), -1);
+  EXPECT_EQ(front_end.Read(), Input::Break());
   ASSERT_TRUE(front_end.PendingStop().has_value());
-  EXPECT_EQ(*front_end.PendingStop(), Stop::kBreak);
+  EXPECT_EQ(*front_end.PendingStop(), Input::Break());
   // The keys typed ahead are dropped with the break.
   front_end.DropPendingKeys();
-  EXPECT_EQ(front_end.ReadCode(), -1);
+  EXPECT_EQ(front_end.Read(), Input::Break());
 }
 
 TEST(ConsoleFrontEndTest, ClosingTheWindowGivesTheConsoleBackAndEnds) {
@@ -35,8 +37,8 @@ TEST(ConsoleFrontEndTest, ClosingTheWindowGivesTheConsoleBackAndEnds) {
     ConsoleFrontEnd front_end;
     // Not handled here: the process goes on to end as the system ends it.
     EXPECT_FALSE(front_end.OnControlEvent(event)) << event;
-    EXPECT_EQ(front_end.ReadCode(), -1) << event;
-    EXPECT_EQ(front_end.PendingStop(), Stop::kEndOfInput) << event;
+    EXPECT_EQ(front_end.Read(), Input::EndOfInput()) << event;
+    EXPECT_EQ(front_end.PendingStop(), Input::EndOfInput()) << event;
     // Given back once: drawing does nothing afterwards.
     front_end.Present(Screen());
     front_end.Restore();

@@ -1,6 +1,7 @@
 // End to end under wine: the Windows console's own way to break off (Ctrl-Break,
 // for which a terminal has no byte: a launcher in the same console sends it),
-// and a session with both standard input and output on pipes.
+// a session with both standard input and output on pipes, and piped keys in
+// UTF-8 and in CP866 bytes.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +81,33 @@ TEST_F(E2eTest, SessionOnPipesPrintsTheNe555ResultAndEndsWithStatusZero) {
   EXPECT_TRUE(EndedWith(0));
   EXPECT_TRUE(ShowsScreen(zim(), "ne555_10000_1", CursorCheck::kIgnore));
 }
+
+// Piped keys are read as the terminal program reads them in a UTF-8 locale:
+// Cyrillic as a shell script holds it in UTF-8 ("т" is N on the main menu,
+// "о" not Y after the result), and CP866 bytes, which form no UTF-8
+// character, as their CP866 letters ("Т" and "О").
+struct PipedScriptCase {
+  std::string name;
+  std::string command;
+};
+
+void PrintTo(const PipedScriptCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PipedScript : public E2eParamTest<PipedScriptCase> {};
+
+TEST_P(PipedScript, ChoosesTheNe555AndEndsWithStatusZero) {
+  ASSERT_TRUE(Start(GetParam().command));
+  EXPECT_TRUE(EndedWith(0));
+  EXPECT_TRUE(ShowsScreen(zim(), "ne555_10000_1", CursorCheck::kIgnore));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, PipedScript,
+    ::testing::Values(PipedScriptCase{"Utf8", R"(printf ' \r\321\202''10000\r1\r\320\276' | "$ZIM")"},
+                      PipedScriptCase{"Cp866Bytes", R"(printf ' \r\222''10000\r1\r\216' | "$ZIM")"}),
+    NameOfCase());
 
 }  // namespace
 }  // namespace zim_e2e
