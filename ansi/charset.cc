@@ -183,30 +183,52 @@ char StandIn(char32_t glyph) {
   return '?';
 }
 
-const GlyphTable& GlyphsFor(Charset charset) {
-  static const std::array<GlyphTable, std::size(kAllCharsets)> tables = [] {
-    std::array<GlyphTable, std::size(kAllCharsets)> all;
-    for (std::size_t set = 0; set < all.size(); ++set) {
-      const Charset charset = kAllCharsets[set];
-      if (!IsSingleByte(charset)) {
-        all[set] = Utf8Glyphs();
-        continue;
-      }
-      for (int code = 0; code < 256; ++code) {
-        const char32_t glyph = Cp866ToUnicode(static_cast<uint8_t>(code));
-        const bool control_picture = code < 0x20 || code == 0x7F;
-        const int byte = control_picture ? -1 : ByteOfCharacter(charset, glyph);
-        char sent = byte >= 0 ? static_cast<char>(byte) : StandIn(glyph);
-        if (glyph == U' ') sent = ' ';  // 0x00 shows as a blank
-        all[set][static_cast<std::size_t>(code)] = std::string(1, sent);
-      }
-    }
-    return all;
-  }();
-  for (std::size_t set = 0; set < tables.size(); ++set) {
-    if (kAllCharsets[set] == charset) return tables[set];
+namespace {
+
+// What is sent for each CP866 screen byte in a single-byte set: the set's
+// byte for the glyph, or its stand-in.
+GlyphTable SingleByteGlyphs(Charset charset) {
+  GlyphTable glyphs;
+  for (int code = 0; code < 256; ++code) {
+    const char32_t glyph = Cp866ToUnicode(static_cast<uint8_t>(code));
+    const bool control_picture = code < 0x20 || code == 0x7F;
+    const int byte = control_picture ? -1 : ByteOfCharacter(charset, glyph);
+    char sent = byte >= 0 ? static_cast<char>(byte) : StandIn(glyph);
+    if (glyph == U' ') sent = ' ';  // 0x00 shows as a blank
+    glyphs[static_cast<std::size_t>(code)] = std::string(1, sent);
   }
-  return tables[0];
+  return glyphs;
+}
+
+}  // namespace
+
+// Each set's table is made on its first use, and only that set's.
+const GlyphTable& GlyphsFor(Charset charset) {
+  switch (charset) {
+    case Charset::kKoi8R: {
+      static const GlyphTable table = SingleByteGlyphs(Charset::kKoi8R);
+      return table;
+    }
+    case Charset::kKoi8U: {
+      static const GlyphTable table = SingleByteGlyphs(Charset::kKoi8U);
+      return table;
+    }
+    case Charset::kCp1251: {
+      static const GlyphTable table = SingleByteGlyphs(Charset::kCp1251);
+      return table;
+    }
+    case Charset::kCp866: {
+      static const GlyphTable table = SingleByteGlyphs(Charset::kCp866);
+      return table;
+    }
+    case Charset::kIso8859_5: {
+      static const GlyphTable table = SingleByteGlyphs(Charset::kIso8859_5);
+      return table;
+    }
+    case Charset::kUtf8:
+      break;
+  }
+  return Utf8Glyphs();
 }
 
 }  // namespace zim
