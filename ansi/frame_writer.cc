@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "ansi/narrow_notice.h"
 #include "screen/viewport.h"
@@ -48,30 +49,59 @@ std::size_t Index(int column, int row) {
   return static_cast<std::size_t>(index);
 }
 
+// The number of decimal digits of a count.
+std::size_t Digits(int n) {
+  std::size_t digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+
 // Where the bytes of a choice go: onto the frame, or only counted. A choice
-// is priced by sending it to a counter, so that its cost is always exactly
-// the bytes it sends.
+// is priced by sending it to a counter, through the same code that sends
+// it, so that its cost is always exactly the bytes it sends.
+class Counter {
+ public:
+  std::size_t size() const { return size_; }
+  void Add(char) { ++size_; }
+  void Add(std::string_view text) { size_ += text.size(); }
+  void Repeat(char, int count) { size_ += static_cast<std::size_t>(count); }
+  void Number(int n) { size_ += Digits(n); }
+
+ private:
+  std::size_t size_ = 0;
+};
+
+// The frame's bytes, or (without a string) a trial frame's count.
 class Bytes {
  public:
   Bytes() = default;  // counts only
   explicit Bytes(std::string& out) : out_(&out) {}
 
-  std::size_t size() const { return size_; }
+  std::size_t size() const { return out_ != nullptr ? out_->size() : counter_.size(); }
   void Add(char c) {
-    ++size_;
-    if (out_ != nullptr) out_->push_back(c);
+    if (out_ != nullptr) {
+      out_->push_back(c);
+    } else {
+      counter_.Add(c);
+    }
   }
   void Add(std::string_view text) {
-    size_ += text.size();
-    if (out_ != nullptr) out_->append(text);
+    if (out_ != nullptr) {
+      out_->append(text);
+    } else {
+      counter_.Add(text);
+    }
   }
   void Repeat(char c, int count) {
-    size_ += static_cast<std::size_t>(count);
-    if (out_ != nullptr) out_->append(static_cast<std::size_t>(count), c);
+    if (out_ != nullptr) {
+      out_->append(static_cast<std::size_t>(count), c);
+    } else {
+      counter_.Repeat(c, count);
+    }
   }
   void Number(int n) {
     if (out_ == nullptr) {
-      size_ += n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : std::to_string(n).size();
+      counter_.Number(n);
       return;
     }
     char digits[12];
@@ -80,18 +110,18 @@ class Bytes {
       digits[length++] = static_cast<char>('0' + n % 10);
       n /= 10;
     } while (n > 0);
-    size_ += length;
     while (length > 0) out_->push_back(digits[--length]);
   }
 
  private:
   std::string* out_ = nullptr;
-  std::size_t size_ = 0;
+  Counter counter_;
 };
 
 // A control sequence with an optional count: the count is left out where it
 // is the default of 1.
-void Csi(Bytes& out, int count, char final_byte, bool one_is_default = true) {
+template <typename Out>
+void Csi(Out& out, int count, char final_byte, bool one_is_default = true) {
   out.Add("\x1b[");
   if (!(one_is_default && count == 1)) out.Number(count);
   out.Add(final_byte);
@@ -99,7 +129,8 @@ void Csi(Bytes& out, int count, char final_byte, bool one_is_default = true) {
 
 // The SGR that puts `text` (kAnyColour: whatever is in force) and
 // `background` in force where `text_now` and `background_now` are.
-void SendColors(Bytes& out, int text, int background, int text_now, int background_now) {
+template <typename Out>
+void SendColors(Out& out, int text, int background, int text_now, int background_now) {
   const bool set_text = text != kAnyColor && text != text_now;
   const bool set_background = background != background_now;
   if (!set_text && !set_background) return;
@@ -120,7 +151,8 @@ struct Way {
   int horizontal_count = 0;  // columns moved, or the column
   int address_column = 1;    // for kAddress
 
-  void Send(Bytes& out) const {
+  template <typename Out>
+  void Send(Out& out) const {
     switch (vertical) {
       case Vertical::kNone:
         break;
@@ -173,7 +205,7 @@ struct Way {
     }
   }
   std::size_t Cost() const {
-    Bytes counter;
+    Counter counter;
     Send(counter);
     return counter.size();
   }
@@ -198,7 +230,7 @@ struct Setting {
 class Frame {
  public:
   Frame(TerminalState& state, const Setting& setting, Bytes& out)
-      : state_(state), shape_(setting.shape), setting_(setting), out_(out) {}
+      : state_(state), shape_(setting.shape), setting_(setting), out_(&out) {}
 
   void Write(const Screen& screen);
 
@@ -215,9 +247,11 @@ class Frame {
 
   // Rows.
   void Row(int row);
-  void DrawRow(int row, const std::array<bool, kScreenColumns + 2>& dirty, int erase_from);
+  // By column (1-80): the cell is not shown as the screen has it.
+  using Dirty = std::array<bool, kScreenColumns + 2>;
+  void DrawCells(int row, const Dirty& dirty, int from, int end);
   void ReachCell(int row, int column);
-  int EraseRun(int row, int column, int end, const std::array<bool, kScreenColumns + 2>& dirty);
+  int EraseRun(int row, int column, int end, const Dirty& dirty);
   void EraseToEndOfLine(int row, int from);
   void EraseBelow(int row);
   void Scroll(int rows);
@@ -231,8 +265,13 @@ class Frame {
     return have == want;
   }
   bool RowShown(int shown_row, int screen_row) const;
+  struct RowKey KeyOf(const Cell* cells) const;
   const Cell& At(int terminal_row, int column) const { return screen_->At(column, state_.top_row + terminal_row - 1); }
-  Cell& Shown(int column, int terminal_row) { return state_.cells[Index(column, state_.top_row + terminal_row - 1)]; }
+  // The cell shown at (terminal row, column), to be written.
+  Cell& Shown(int column, int terminal_row) {
+    if (!keep_cells_) return discarded_;
+    return state_.cells[Index(column, state_.top_row + terminal_row - 1)];
+  }
   void Put(int row, int column, const Cell& want);
   int OverwriteCost(int row, int from, int to) const;
 
@@ -246,9 +285,31 @@ class Frame {
   // The screen fills the terminal: nothing of the terminal lies beyond it.
   bool FillsTerminal() const { return rows_ == shape_.rows && columns_ == shape_.columns; }
 
-  // The bytes `plan` would send from the state as it is now.
+  // The bytes `plan` would send from the state as it is now. The plan may
+  // move the cursor and change colours, and write cells only where it is
+  // not to read them again (they are left as they are).
   template <typename Plan>
-  std::size_t Cost(Plan plan) const {
+  std::size_t Cost(Plan plan) {
+    const int cursor_row = state_.cursor_row;
+    const int cursor_column = state_.cursor_column;
+    const int text_color = state_.text_color;
+    const int background = state_.background;
+    const bool keep_cells = keep_cells_;
+    Bytes counter;
+    Bytes* const out = std::exchange(out_, &counter);
+    keep_cells_ = false;
+    plan(*this);
+    out_ = out;
+    keep_cells_ = keep_cells;
+    state_.cursor_row = cursor_row;
+    state_.cursor_column = cursor_column;
+    state_.text_color = text_color;
+    state_.background = background;
+    return counter.size();
+  }
+  // The same for a plan of any kind, tried on a copy of the whole state.
+  template <typename Plan>
+  std::size_t CostOnCopy(Plan plan) const {
     TerminalState copy = state_;
     Bytes counter;
     Frame trial(copy, setting_, counter);
@@ -262,7 +323,10 @@ class Frame {
   TerminalState& state_;
   const TerminalShape& shape_;
   const Setting& setting_;
-  Bytes& out_;
+  Bytes* out_;
+  // In a trial that leaves the cells alone, what it writes goes here.
+  bool keep_cells_ = true;
+  Cell discarded_{};
   const Screen* screen_ = nullptr;
   int rows_ = 0;     // terminal rows that show the screen
   int columns_ = 0;  // and columns
@@ -304,7 +368,7 @@ void Frame::Show(const Screen& screen, int top) {
 
 void Frame::SetModes() {
   if (state_.modes_set) return;
-  out_.Add("\x1b[?7l");  // autowrap off for the whole run
+  out_->Add("\x1b[?7l");  // autowrap off for the whole run
   state_.modes_set = true;
   state_.cursor_shown = false;  // not known
 }
@@ -314,7 +378,7 @@ void Frame::SetModes() {
 void Frame::Repaint() {
   state_.cursor_row = state_.cursor_column = 0;
   state_.text_color = state_.background = kUnknownColor;
-  out_.Add("\x1b[?25l");
+  out_->Add("\x1b[?25l");
   state_.cursor_shown = false;
   FullClear();
   state_.cells_known = true;
@@ -332,16 +396,61 @@ bool Frame::RowShown(int shown_row, int screen_row) const {
   return true;
 }
 
+// What of a row must be the same for the terminal to show it as another:
+// where its first glyph stands (columns_ + 1 for none) and that glyph, and
+// the background of the blanks before it (`uniform`: one background).
+struct RowKey {
+  int first = 0;
+  Cell cell{};
+  uint8_t lead_background = 0;
+  bool uniform = true;
+  friend bool operator==(const RowKey&, const RowKey&) = default;
+};
+
+RowKey Frame::KeyOf(const Cell* cells) const {
+  RowKey key;
+  key.first = columns_ + 1;
+  key.lead_background = cells[0].background;
+  for (int c = 0; c < columns_; ++c) {
+    if (!SentAsSpace(cells[c])) {
+      key.first = c + 1;
+      key.cell = cells[c];
+      break;
+    }
+    if (cells[c].background != key.lead_background) key.uniform = false;
+  }
+  return key;
+}
+
 // The last screen moved up by some rows: sent as a scroll plus what is left
 // to draw, when that comes to fewer bytes than drawing the rows in place.
 void Frame::ScrollWhereShorter() {
+  // The rows' keys, made when first needed.
+  std::array<std::optional<RowKey>, kScreenRows + 1> shown{};
+  std::array<std::optional<RowKey>, kScreenRows + 1> wanted{};
+  const auto key = [&](std::optional<RowKey>& slot, const Cell* cells) -> const RowKey& {
+    if (!slot) slot = KeyOf(cells);
+    return *slot;
+  };
+  // Rows of blanks alone in one background are the same by their keys.
+  const auto same = [&](int shown_row, int screen_row) {
+    const RowKey& want = key(wanted[static_cast<std::size_t>(screen_row)], &screen_->At(1, screen_row));
+    if (!(key(shown[static_cast<std::size_t>(shown_row)], &state_.cells[Index(1, shown_row)]) == want)) {
+      return false;
+    }
+    return (want.first > columns_ && want.uniform) || RowShown(shown_row, screen_row);
+  };
   int in_place = 0;
-  for (int r = 1; r <= rows_; ++r) in_place += RowShown(r, r) ? 1 : 0;
+  for (int r = 1; r <= rows_; ++r) {
+    const bool exact = std::memcmp(&state_.cells[Index(1, r)], &screen_->At(1, r),
+                                   sizeof(Cell) * static_cast<std::size_t>(columns_)) == 0;
+    in_place += exact || same(r, r) ? 1 : 0;
+  }
   int best = 0;
   int best_rows = in_place;
   for (int n = 1; n < rows_ && rows_ - n > best_rows; ++n) {
     int moved = 0;
-    for (int r = 1; r + n <= rows_; ++r) moved += RowShown(r + n, r) ? 1 : 0;
+    for (int r = 1; r + n <= rows_; ++r) moved += same(r + n, r) ? 1 : 0;
     if (moved > best_rows) {
       best = n;
       best_rows = moved;
@@ -352,11 +461,11 @@ void Frame::ScrollWhereShorter() {
     frame.DrawRows();
     frame.PlaceCursor();
   };
-  const std::size_t scrolled = Cost([&](Frame& frame) {
+  const std::size_t scrolled = CostOnCopy([&](Frame& frame) {
     frame.Scroll(best);
     rest(frame);
   });
-  if (scrolled < Cost(rest)) Scroll(best);
+  if (scrolled < CostOnCopy(rest)) Scroll(best);
 }
 
 // Every row brought up to date; the blank rows at the bottom, in one
@@ -390,7 +499,7 @@ void Frame::DrawRows() {
 void Frame::PlaceCursor() {
   MoveTo(screen_->CursorRow() - state_.top_row + 1, std::min(screen_->CursorColumn(), columns_));
   if (!state_.cursor_shown) {
-    out_.Add("\x1b[?25h");
+    out_->Add("\x1b[?25h");
     state_.cursor_shown = true;
   }
 }
@@ -409,46 +518,49 @@ void Frame::Remember() {
 // ---------------------------------------------------------------------------
 
 // Brings terminal row `row` up to date. A tail of blanks in one background
-// is erased to the end of the row when that is shorter.
+// is erased to the end of the row from its first changed cell, where that
+// is shorter than drawing the changed cells.
 void Frame::Row(int row) {
   const int screen_row = state_.top_row + row - 1;
-  if (std::memcmp(&state_.cells[Index(1, screen_row)], &screen_->At(1, screen_row),
-                  sizeof(Cell) * static_cast<std::size_t>(columns_)) == 0) {
+  const Cell* shown = &state_.cells[Index(1, screen_row)];
+  if (std::memcmp(shown, &screen_->At(1, screen_row), sizeof(Cell) * static_cast<std::size_t>(columns_)) == 0) {
     return;
   }
-  std::array<bool, kScreenColumns + 2> dirty{};
+  Dirty dirty{};
   bool any = false;
   for (int c = 1; c <= columns_; ++c) {
-    dirty[static_cast<std::size_t>(c)] = !Same(Shown(c, row), At(row, c));
+    dirty[static_cast<std::size_t>(c)] = !Same(shown[c - 1], At(row, c));
     any = any || dirty[static_cast<std::size_t>(c)];
   }
   if (!any) return;
 
-  int first = columns_ + 1;  // the first changed cell of the tail of blanks
+  int tail = columns_ + 1;  // where the tail of blanks in one background starts
   if (BackColorErase() && columns_ == shape_.columns && SentAsSpace(At(row, columns_))) {
     const int background = At(row, columns_).background;
-    int tail = columns_;
+    tail = columns_;
     while (tail > 1 && SentAsSpace(At(row, tail - 1)) && At(row, tail - 1).background == background) --tail;
-    first = tail;
-    while (first <= columns_ && !dirty[static_cast<std::size_t>(first)]) ++first;
   }
-  int erase_from = columns_ + 1;
-  if (first <= columns_ && Cost([&](Frame& frame) { frame.DrawRow(row, dirty, first); }) <
-                               Cost([&](Frame& frame) { frame.DrawRow(row, dirty, columns_ + 1); })) {
-    erase_from = first;
+  DrawCells(row, dirty, 1, tail);
+  if (tail > columns_) return;
+  int first = tail;
+  while (first <= columns_ && !dirty[static_cast<std::size_t>(first)]) ++first;
+  if (first > columns_) return;
+  const auto draw = [&](Frame& frame) { frame.DrawCells(row, dirty, first, columns_ + 1); };
+  if (Cost([&](Frame& frame) { frame.EraseToEndOfLine(row, first); }) < Cost(draw)) {
+    EraseToEndOfLine(row, first);
+  } else {
+    draw(*this);
   }
-  DrawRow(row, dirty, erase_from);
 }
 
-// Draws the changed cells of row `row` before column `erase_from`, and
-// erases from there to the end of the row.
-void Frame::DrawRow(int row, const std::array<bool, kScreenColumns + 2>& dirty, int erase_from) {
-  for (int c = 1; c < erase_from; ++c) {
+// Draws the changed cells of row `row` from column `from` to before `end`.
+void Frame::DrawCells(int row, const Dirty& dirty, int from, int end) {
+  for (int c = from; c < end; ++c) {
     if (!dirty[static_cast<std::size_t>(c)]) continue;
     ReachCell(row, c);
     const Cell& want = At(row, c);
     if (SentAsSpace(want) && BackColorErase()) {
-      const int last = EraseRun(row, c, erase_from, dirty);
+      const int last = EraseRun(row, c, end, dirty);
       if (last > 0) {
         c = last;
         continue;
@@ -456,27 +568,30 @@ void Frame::DrawRow(int row, const std::array<bool, kScreenColumns + 2>& dirty, 
     }
     Put(row, c, want);
   }
-  if (erase_from <= columns_) EraseToEndOfLine(row, erase_from);
 }
 
 // To the cell: moving, or writing over the cells before it that already show
 // their glyphs, where that is no longer.
 void Frame::ReachCell(int row, int column) {
+  const Way way = BestWay(state_.cursor_row, state_.cursor_column, row, column);
   const int at = state_.cursor_row == row ? state_.cursor_column : 0;
   if (at > 0 && at < column) {
     const int over = OverwriteCost(row, at, column - 1);
-    if (over >= 0 && static_cast<std::size_t>(over) <= BestWay(row, at, row, column).Cost()) {
+    if (over >= 0 && static_cast<std::size_t>(over) <= way.Cost()) {
       for (int k = at; k < column; ++k) Put(row, k, At(row, k));
+      return;  // the cursor is at the cell
     }
   }
-  MoveTo(row, column);
+  way.Send(*out_);
+  state_.cursor_row = row;
+  state_.cursor_column = column;
 }
 
 // A run of blanks in one background from `column` (where the cursor stands)
 // erased as characters (the cursor stays) where that, with the way on to
 // the next cell to draw, is shorter than spaces (the cursor moves on). The
 // run's last column when erased, 0 when spaces are to be written.
-int Frame::EraseRun(int row, int column, int end, const std::array<bool, kScreenColumns + 2>& dirty) {
+int Frame::EraseRun(int row, int column, int end, const Dirty& dirty) {
   const Cell& want = At(row, column);
   int last = column;
   for (int k = column + 1; k < end && SentAsSpace(At(row, k)) && At(row, k).background == want.background; ++k) {
@@ -486,7 +601,7 @@ int Frame::EraseRun(int row, int column, int end, const std::array<bool, kScreen
   if (count < 2) return 0;
   int next = last + 1;
   while (next < end && !dirty[static_cast<std::size_t>(next)]) ++next;
-  Bytes erase;
+  Counter erase;
   Csi(erase, count, 'X');
   std::size_t erase_cost = erase.size();
   std::size_t spaces_cost = static_cast<std::size_t>(count);
@@ -497,7 +612,7 @@ int Frame::EraseRun(int row, int column, int end, const std::array<bool, kScreen
   }
   if (erase_cost >= spaces_cost) return 0;
   SetColors(kAnyColor, want.background);
-  Csi(out_, count, 'X');
+  Csi(*out_, count, 'X');
   for (int k = column; k <= last; ++k) Shown(k, row) = want;
   return last;
 }
@@ -506,7 +621,7 @@ void Frame::EraseToEndOfLine(int row, int from) {
   const Cell& want = At(row, columns_);
   MoveTo(row, from);
   SetColors(kAnyColor, want.background);
-  out_.Add("\x1b[K");
+  out_->Add("\x1b[K");
   for (int k = from; k <= columns_; ++k) Shown(k, row) = want;
 }
 
@@ -514,7 +629,7 @@ void Frame::EraseBelow(int row) {
   const Cell& want = At(row, 1);
   MoveTo(row, 1);
   SetColors(kAnyColor, want.background);
-  out_.Add("\x1b[J");
+  out_->Add("\x1b[J");
   for (int r = row; r <= rows_; ++r) {
     for (int c = 1; c <= columns_; ++c) Shown(c, r) = want;
   }
@@ -524,9 +639,9 @@ void Frame::EraseBelow(int row) {
 // ones blank in the background that erasing gives.
 void Frame::Scroll(int rows) {
   if (shape_.rows > kScreenRows && !state_.scroll_region) {
-    out_.Add("\x1b[1;");
-    out_.Number(kScreenRows);
-    out_.Add('r');  // homes the cursor
+    out_->Add("\x1b[1;");
+    out_->Number(kScreenRows);
+    out_->Add('r');  // homes the cursor
     state_.scroll_region = true;
     state_.cursor_row = state_.cursor_column = 1;
   }
@@ -538,7 +653,7 @@ void Frame::Scroll(int rows) {
     SetColors(kAnyColor, background);
   }
   MoveTo(kScreenRows, 1);
-  out_.Repeat('\n', rows);
+  out_->Repeat('\n', rows);
   state_.cursor_column = 1;  // column 1 however the line feed is taken
   std::copy(state_.cells.begin() + static_cast<std::ptrdiff_t>(Index(1, rows + 1)), state_.cells.end(),
             state_.cells.begin());
@@ -551,7 +666,7 @@ void Frame::Scroll(int rows) {
 // screen, in the default colours otherwise.
 void Frame::FullClear() {
   if (state_.scroll_region) {
-    out_.Add("\x1b[r");  // homes the cursor
+    out_->Add("\x1b[r");  // homes the cursor
     state_.scroll_region = false;
     state_.cursor_row = state_.cursor_column = 1;
   }
@@ -564,10 +679,10 @@ void Frame::FullClear() {
     background = static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts));
     SetColors(kAnyColor, background);
   } else {
-    out_.Add("\x1b[0m");
+    out_->Add("\x1b[0m");
     state_.text_color = state_.background = kDefaultColor;
   }
-  out_.Add("\x1b[2J");
+  out_->Add("\x1b[2J");
   const Cell blank{' ', 7, background == kDefaultColor ? kDefaultBackground : static_cast<uint8_t>(background)};
   state_.cells.fill(blank);
 }
@@ -580,7 +695,7 @@ void Frame::FullClear() {
 void Frame::Put(int row, int column, const Cell& want) {
   SetColors(SentAsSpace(want) ? kAnyColor : want.text_color, want.background);
   const std::string& glyph = setting_.glyphs[want.glyph];
-  out_.Add(glyph);
+  out_->Add(glyph);
   Shown(column, row) = want;
   // In the last column the cursor stays put (autowrap is off); after a
   // glyph of uncertain width, where it stands is not known.
@@ -592,7 +707,7 @@ void Frame::Put(int row, int column, const Cell& want) {
 // past them; -1 when that cannot be done (a glyph of uncertain width, or the
 // last column, where the cursor stays).
 int Frame::OverwriteCost(int row, int from, int to) const {
-  Bytes counter;
+  Counter counter;
   int text = state_.text_color;
   int background = state_.background;
   for (int c = from; c <= to; ++c) {
@@ -695,7 +810,7 @@ Way Frame::Along(Way way, int from, int to) const {
 }
 
 void Frame::MoveTo(int row, int column) {
-  BestWay(state_.cursor_row, state_.cursor_column, row, column).Send(out_);
+  BestWay(state_.cursor_row, state_.cursor_column, row, column).Send(*out_);
   state_.cursor_row = row;
   state_.cursor_column = column;
 }
@@ -703,7 +818,7 @@ void Frame::MoveTo(int row, int column) {
 // Puts `text` (kAnyColour: a text colour that does not matter) and
 // `background` in force.
 void Frame::SetColors(int text, int background) {
-  SendColors(out_, text, background, state_.text_color, state_.background);
+  SendColors(*out_, text, background, state_.text_color, state_.background);
   if (text != kAnyColor) state_.text_color = text;
   state_.background = background;
 }
