@@ -622,7 +622,7 @@ void Frame::EraseToEndOfLine(int row, int from) {
   MoveTo(row, from);
   SetColors(kAnyColor, want.background);
   out_->Add("\x1b[K");
-  for (int k = from; k <= columns_; ++k) Shown(k, row) = want;
+  for (int k = from; keep_cells_ && k <= columns_; ++k) Shown(k, row) = want;
 }
 
 void Frame::EraseBelow(int row) {
@@ -630,7 +630,7 @@ void Frame::EraseBelow(int row) {
   MoveTo(row, 1);
   SetColors(kAnyColor, want.background);
   out_->Add("\x1b[J");
-  for (int r = row; r <= rows_; ++r) {
+  for (int r = row; keep_cells_ && r <= rows_; ++r) {
     for (int c = 1; c <= columns_; ++c) Shown(c, r) = want;
   }
 }
