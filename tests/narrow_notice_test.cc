@@ -86,7 +86,9 @@ TEST(NarrowNoticeTest, IsWrappedAndCentredInTheWindow) {
       for (int column = 1; column <= c.columns; ++column) {
         const Cell& cell = notice.At(column, row);
         EXPECT_EQ(cell.background, 1) << "row " << row << " column " << column;
-        if (cell.glyph != ' ') EXPECT_EQ(cell.text_color, color) << "row " << row << " column " << column;
+        if (cell.glyph != ' ') {
+          EXPECT_EQ(cell.text_color, color) << "row " << row << " column " << column;
+        }
       }
     }
     EXPECT_EQ(notice.CursorColumn(), c.cursor_column);
