@@ -200,31 +200,27 @@ GlyphTable SingleByteGlyphs(Charset charset) {
   return glyphs;
 }
 
+// Each set's table, made on its first use.
+template <Charset kSet>
+const GlyphTable& SingleByteTable() {
+  static const GlyphTable table = SingleByteGlyphs(kSet);
+  return table;
+}
+
 }  // namespace
 
-// Each set's table is made on its first use, and only that set's.
 const GlyphTable& GlyphsFor(Charset charset) {
   switch (charset) {
-    case Charset::kKoi8R: {
-      static const GlyphTable table = SingleByteGlyphs(Charset::kKoi8R);
-      return table;
-    }
-    case Charset::kKoi8U: {
-      static const GlyphTable table = SingleByteGlyphs(Charset::kKoi8U);
-      return table;
-    }
-    case Charset::kCp1251: {
-      static const GlyphTable table = SingleByteGlyphs(Charset::kCp1251);
-      return table;
-    }
-    case Charset::kCp866: {
-      static const GlyphTable table = SingleByteGlyphs(Charset::kCp866);
-      return table;
-    }
-    case Charset::kIso8859_5: {
-      static const GlyphTable table = SingleByteGlyphs(Charset::kIso8859_5);
-      return table;
-    }
+    case Charset::kKoi8R:
+      return SingleByteTable<Charset::kKoi8R>();
+    case Charset::kKoi8U:
+      return SingleByteTable<Charset::kKoi8U>();
+    case Charset::kCp1251:
+      return SingleByteTable<Charset::kCp1251>();
+    case Charset::kCp866:
+      return SingleByteTable<Charset::kCp866>();
+    case Charset::kIso8859_5:
+      return SingleByteTable<Charset::kIso8859_5>();
     case Charset::kUtf8:
       break;
   }

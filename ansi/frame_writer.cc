@@ -225,6 +225,17 @@ struct Setting {
   }
 };
 
+// What of a row must be the same for the terminal to show it as another:
+// where its first glyph stands (columns_ + 1 for none) and that glyph, and
+// the background of the blanks before it (`uniform`: one background).
+struct RowKey {
+  int first = 0;
+  Cell cell{};
+  uint8_t lead_background = 0;
+  bool uniform = true;
+  friend bool operator==(const RowKey&, const RowKey&) = default;
+};
+
 // One frame in the making, onto `out`; a trial frame (onto a counter, over
 // a copy of the state) prices a choice before it is made.
 class Frame {
@@ -265,7 +276,7 @@ class Frame {
     return have == want;
   }
   bool RowShown(int shown_row, int screen_row) const;
-  struct RowKey KeyOf(const Cell* cells) const;
+  RowKey KeyOf(const Cell* cells) const;
   const Cell& At(int terminal_row, int column) const { return screen_->At(column, state_.top_row + terminal_row - 1); }
   // The cell shown at (terminal row, column), to be written.
   Cell& Shown(int column, int terminal_row) {
@@ -395,17 +406,6 @@ bool Frame::RowShown(int shown_row, int screen_row) const {
   }
   return true;
 }
-
-// What of a row must be the same for the terminal to show it as another:
-// where its first glyph stands (columns_ + 1 for none) and that glyph, and
-// the background of the blanks before it (`uniform`: one background).
-struct RowKey {
-  int first = 0;
-  Cell cell{};
-  uint8_t lead_background = 0;
-  bool uniform = true;
-  friend bool operator==(const RowKey&, const RowKey&) = default;
-};
 
 RowKey Frame::KeyOf(const Cell* cells) const {
   RowKey key;
