@@ -96,6 +96,16 @@ class TerminalTest : public ::testing::Test {
     int queued = 0;
     while (ioctl(slave_, FIONREAD, &queued) == 0 && queued < count) poll(nullptr, 0, 1);
   }
+  // The window resized to `rows` x `columns` while `terminal` waits for a
+  // key: `key` typed and read, and what was drawn meanwhile fed to `vt`.
+  void ResizeWhileWaiting(Terminal& terminal, VirtualTerminal& vt, int rows, int columns, char key) {
+    SetSize(rows, columns);
+    vt.Resize(rows, columns);
+    raise(SIGWINCH);
+    Type(std::string(1, key));
+    EXPECT_EQ(terminal.ReadCode(), key);
+    vt.Feed(TakeOutput());
+  }
   void CloseMaster() {
     close(master_);
     master_ = -1;
@@ -518,12 +528,7 @@ TEST_F(TerminalTest, AResizeWhileWaitingForAKeyRedrawsAtOnce) {
   terminal.Present(screen);
   vt.Feed(TakeOutput());
 
-  SetSize(10, 80);
-  vt.Resize(10, 80);
-  raise(SIGWINCH);
-  Type("k");
-  EXPECT_EQ(terminal.ReadCode(), 'k');
-  vt.Feed(TakeOutput());
+  ResizeWhileWaiting(terminal, vt, 10, 80, 'k');
   ExpectShows(vt, screen, 16);
   EXPECT_EQ(vt.row(), 10);
 }
@@ -554,12 +559,7 @@ TEST_F(TerminalTest, ANarrowTerminalShowsTheNoticeUntilItIsWideEnough) {
   vt.Feed(TakeOutput());
   ExpectShows(vt, notice, 1);
 
-  SetSize(20, 80);
-  vt.Resize(20, 80);
-  raise(SIGWINCH);
-  Type("j");
-  EXPECT_EQ(terminal.ReadCode(), 'j');
-  vt.Feed(TakeOutput());
+  ResizeWhileWaiting(terminal, vt, 20, 80, 'j');
   ExpectShows(vt, screen, 1);
   EXPECT_EQ(vt.row(), 3);
   EXPECT_EQ(vt.column(), 19);
