@@ -52,7 +52,7 @@ std::size_t Index(int column, int row) {
 // The number of decimal digits of a count.
 std::size_t Digits(int n) {
   std::size_t digits = 1;
-  for (; n >= 10; n /= 10) ++digits;
+  for (long long power = 10; n >= power; power *= 10) ++digits;
   return digits;
 }
 
