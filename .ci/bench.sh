@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks and prints their figures: the whole session
 # over a pipe (wall time against /bin/true, bytes written against full
-# repaints, peak memory) and, with Google Benchmark, one NE555 calculation
-# and one screen flush. A missed target is reported, not a failure; the
+# repaints, peak memory, instructions under callgrind) and, with Google
+# Benchmark, one NE555 calculation and one screen flush. A missed target is reported, not a failure; the
 # script fails only when a build fails or the session goes wrong. Runs as
 # root on Debian 12 (or later) and installs what a fresh machine lacks.
 set -euo pipefail
@@ -15,6 +15,7 @@ command -v cmake >/dev/null || packages+=(cmake)
 command -v g++ >/dev/null || packages+=(g++)
 command -v make >/dev/null || packages+=(make)
 [ -f /usr/include/benchmark/benchmark.h ] || packages+=(libbenchmark-dev)
+command -v valgrind >/dev/null || packages+=(valgrind)
 install_packages "${packages[@]}"
 
 build="build-bench"
@@ -28,3 +29,12 @@ echo
 "$build/bench/zim_output_bench"
 echo
 "$build/bench/zim_micro_bench" --benchmark_counters_tabular=true
+echo
+# The piped session's instructions, start to end (callgrind counts them the
+# same on every run): target at most 2,000,000.
+instructions=$(printf ' \rn10000\r1\rq' | TERM=xterm-256color valgrind --tool=callgrind \
+  --callgrind-out-file=/dev/null "$build/zim" 2>&1 >/dev/null | sed -n 's/.*Collected : *//p')
+target=2000000
+verdict=met
+[ "${instructions:-0}" -gt 0 ] && [ "$instructions" -le "$target" ] || verdict=MISSED
+echo "zim piped session under callgrind: ${instructions:-?} instructions  target <= $target: $verdict"

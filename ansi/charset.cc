@@ -185,30 +185,48 @@ char StandIn(char32_t glyph) {
   return '?';
 }
 
-const GlyphTable& GlyphsFor(Charset charset) {
-  static const std::array<GlyphTable, std::size(kAllCharsets)> tables = [] {
-    std::array<GlyphTable, std::size(kAllCharsets)> all;
-    for (std::size_t set = 0; set < all.size(); ++set) {
-      const Charset charset = kAllCharsets[set];
-      if (!IsSingleByte(charset)) {
-        all[set] = Utf8Glyphs();
-        continue;
-      }
-      for (int code = 0; code < 256; ++code) {
-        const char32_t glyph = Cp866ToUnicode(static_cast<uint8_t>(code));
-        const bool control_picture = code < 0x20 || code == 0x7F;
-        const int byte = control_picture ? -1 : ByteOfCharacter(charset, glyph);
-        char sent = byte >= 0 ? static_cast<char>(byte) : StandIn(glyph);
-        if (glyph == U' ') sent = ' ';  // 0x00 shows as a blank
-        all[set][static_cast<std::size_t>(code)] = std::string(1, sent);
-      }
-    }
-    return all;
-  }();
-  for (std::size_t set = 0; set < tables.size(); ++set) {
-    if (kAllCharsets[set] == charset) return tables[set];
+namespace {
+
+// What is sent for each CP866 screen byte in a single-byte set: the set's
+// byte for the glyph, or its stand-in.
+GlyphTable SingleByteGlyphs(Charset charset) {
+  GlyphTable glyphs;
+  for (int code = 0; code < 256; ++code) {
+    const char32_t glyph = Cp866ToUnicode(static_cast<uint8_t>(code));
+    const bool control_picture = code < 0x20 || code == 0x7F;
+    const int byte = control_picture ? -1 : ByteOfCharacter(charset, glyph);
+    char sent = byte >= 0 ? static_cast<char>(byte) : StandIn(glyph);
+    if (glyph == U' ') sent = ' ';  // 0x00 shows as a blank
+    glyphs[static_cast<std::size_t>(code)] = std::string(1, sent);
   }
-  return tables[0];
+  return glyphs;
+}
+
+// Each set's table, made on its first use.
+template <Charset kSet>
+const GlyphTable& SingleByteTable() {
+  static const GlyphTable table = SingleByteGlyphs(kSet);
+  return table;
+}
+
+}  // namespace
+
+const GlyphTable& GlyphsFor(Charset charset) {
+  switch (charset) {
+    case Charset::kKoi8R:
+      return SingleByteTable<Charset::kKoi8R>();
+    case Charset::kKoi8U:
+      return SingleByteTable<Charset::kKoi8U>();
+    case Charset::kCp1251:
+      return SingleByteTable<Charset::kCp1251>();
+    case Charset::kCp866:
+      return SingleByteTable<Charset::kCp866>();
+    case Charset::kIso8859_5:
+      return SingleByteTable<Charset::kIso8859_5>();
+    case Charset::kUtf8:
+      break;
+  }
+  return Utf8Glyphs();
 }
 
 }  // namespace zim

@@ -1,12 +1,17 @@
-// The frame writer: the cursor's cheapest motions, each row's changed cells
-// and erasures, scrolls for a moved screen, and the hand-over to the shell.
+// The frame writer: every choice it makes (how the cursor moves, whether to
+// erase or to write blanks, whether to scroll) is priced by the bytes it
+// would send, counted by the same code that sends them.
 #include "ansi/frame_writer.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <cstring>
+#include <optional>
 #include <string_view>
+#include <utility>
 
+#include "ansi/narrow_notice.h"
 #include "screen/utf8.h"
+#include "screen/viewport.h"
 
 namespace zim {
 namespace {
@@ -27,15 +32,6 @@ int BackgroundParameter(int color) {
   return color == kDefaultColor ? 49 : 40 + kAnsiIndex[color & 7];
 }
 
-// A control sequence with an optional count: the count is left out where it
-// is the default of 1.
-std::string Csi(int count, char final_byte, bool one_is_default = true) {
-  std::string out = "\x1b[";
-  if (!(one_is_default && count == 1)) out += std::to_string(count);
-  out += final_byte;
-  return out;
-}
-
 // Glyphs whose width terminals disagree on (symbols that some draw wide):
 // after one of them the cursor's column is not trusted. A glyph of one or
 // two bytes is one column; UTF-8 from U+2000 on is uncertain, except box
@@ -47,210 +43,604 @@ bool WidthIsUncertain(const std::string& bytes) {
   return ch >= 0x2000 && !(ch >= 0x2500 && ch <= 0x259F);
 }
 
-// The cursor stands at the start of a row with nothing written in it.
-bool CursorOnEmptyRow(const Screen& screen) {
-  if (screen.CursorColumn() != 1) return false;
-  for (int column = 1; column <= kScreenColumns; ++column) {
-    const uint8_t glyph = screen.At(column, screen.CursorRow()).glyph;
-    if (glyph != ' ' && glyph != 0x00 && glyph != 0xFF) return false;
-  }
-  return true;
-}
-
 std::size_t Index(int column, int row) {
   const int index = (row - 1) * kScreenColumns + (column - 1);
   return static_cast<std::size_t>(index);
 }
 
-// One frame in the making.
+// The number of decimal digits of a count.
+std::size_t Digits(int n) {
+  std::size_t digits = 1;
+  for (long long power = 10; n >= power; power *= 10) ++digits;
+  return digits;
+}
+
+// Where the bytes of a choice go: onto the frame, or only counted. A choice
+// is priced by sending it to a counter, through the same code that sends
+// it, so that its cost is always exactly the bytes it sends.
+class Counter {
+ public:
+  std::size_t size() const { return size_; }
+  void Add(char) { ++size_; }
+  void Add(std::string_view text) { size_ += text.size(); }
+  void Repeat(char, int count) { size_ += static_cast<std::size_t>(count); }
+  void Number(int n) { size_ += Digits(n); }
+
+ private:
+  std::size_t size_ = 0;
+};
+
+// The frame's bytes, or (without a string) a trial frame's count.
+class Bytes {
+ public:
+  Bytes() = default;  // counts only
+  explicit Bytes(std::string& out) : out_(&out) {}
+
+  std::size_t size() const { return out_ != nullptr ? out_->size() : counter_.size(); }
+  void Add(char c) {
+    if (out_ != nullptr) {
+      out_->push_back(c);
+    } else {
+      counter_.Add(c);
+    }
+  }
+  void Add(std::string_view text) {
+    if (out_ != nullptr) {
+      out_->append(text);
+    } else {
+      counter_.Add(text);
+    }
+  }
+  void Repeat(char c, int count) {
+    if (out_ != nullptr) {
+      out_->append(static_cast<std::size_t>(count), c);
+    } else {
+      counter_.Repeat(c, count);
+    }
+  }
+  void Number(int n) {
+    if (out_ == nullptr) {
+      counter_.Number(n);
+      return;
+    }
+    char digits[12];
+    std::size_t length = 0;
+    do {
+      digits[length++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n > 0);
+    while (length > 0) out_->push_back(digits[--length]);
+  }
+
+ private:
+  std::string* out_ = nullptr;
+  Counter counter_;
+};
+
+// A control sequence with an optional count: the count is left out where it
+// is the default of 1.
+template <typename Out>
+void Csi(Out& out, int count, char final_byte, bool one_is_default = true) {
+  out.Add("\x1b[");
+  if (!(one_is_default && count == 1)) out.Number(count);
+  out.Add(final_byte);
+}
+
+// The SGR that puts `text` (kAnyColor: whatever is in force) and
+// `background` in force where `text_now` and `background_now` are.
+template <typename Out>
+void SendColors(Out& out, int text, int background, int text_now, int background_now) {
+  const bool set_text = text != kAnyColor && text != text_now;
+  const bool set_background = background != background_now;
+  if (!set_text && !set_background) return;
+  out.Add("\x1b[");
+  if (set_text) out.Number(TextParameter(text));
+  if (set_text && set_background) out.Add(';');
+  if (set_background) out.Number(BackgroundParameter(background));
+  out.Add('m');
+}
+
+// One way for the cursor: a step to the row, then one along it.
+struct Way {
+  enum class Vertical : uint8_t { kNone, kAddress, kUp, kDown, kFeeds, kReturnThenFeeds, kRow };
+  enum class Horizontal : uint8_t { kNone, kReturn, kColumn, kForward, kBack, kBackspaces, kReturnThenForward };
+  Vertical vertical = Vertical::kNone;
+  int vertical_count = 0;  // rows moved, or the row
+  Horizontal horizontal = Horizontal::kNone;
+  int horizontal_count = 0;  // columns moved, or the column
+  int address_column = 1;    // for kAddress
+
+  template <typename Out>
+  void Send(Out& out) const {
+    switch (vertical) {
+      case Vertical::kNone:
+        break;
+      case Vertical::kAddress:
+        out.Add("\x1b[");
+        if (vertical_count != 1 || address_column != 1) out.Number(vertical_count);
+        if (address_column != 1) {
+          out.Add(';');
+          out.Number(address_column);
+        }
+        out.Add('H');
+        break;
+      case Vertical::kUp:
+        Csi(out, vertical_count, 'A');
+        break;
+      case Vertical::kDown:
+        Csi(out, vertical_count, 'B');
+        break;
+      case Vertical::kReturnThenFeeds:
+        out.Add('\r');
+        [[fallthrough]];
+      case Vertical::kFeeds:
+        out.Repeat('\n', vertical_count);
+        break;
+      case Vertical::kRow:
+        Csi(out, vertical_count, 'd');
+        break;
+    }
+    switch (horizontal) {
+      case Horizontal::kNone:
+        break;
+      case Horizontal::kReturn:
+        out.Add('\r');
+        break;
+      case Horizontal::kColumn:
+        Csi(out, horizontal_count, 'G', false);
+        break;
+      case Horizontal::kReturnThenForward:
+        out.Add('\r');
+        [[fallthrough]];
+      case Horizontal::kForward:
+        Csi(out, horizontal_count, 'C');
+        break;
+      case Horizontal::kBack:
+        Csi(out, horizontal_count, 'D');
+        break;
+      case Horizontal::kBackspaces:
+        out.Repeat('\b', horizontal_count);
+        break;
+    }
+  }
+  std::size_t Cost() const {
+    Counter counter;
+    Send(counter);
+    return counter.size();
+  }
+};
+
+// What the frame writer works from: the terminal, its glyphs, and which of
+// them are sent as a space (so that erasing shows the same).
+struct Setting {
+  const TerminalShape& shape;
+  const GlyphTable& glyphs;
+  std::array<bool, 256> sent_as_space{};
+
+  Setting(const TerminalShape& terminal, const GlyphTable& table) : shape(terminal), glyphs(table) {
+    for (std::size_t code = 0; code < sent_as_space.size(); ++code) {
+      sent_as_space[code] = glyphs[code].size() == 1 && glyphs[code][0] == ' ';
+    }
+  }
+};
+
+// What of a row must be the same for the terminal to show it as another:
+// where its first glyph stands (columns_ + 1 for none) and that glyph, and
+// the background of the blanks before it (`uniform`: one background).
+struct RowKey {
+  int first = 0;
+  Cell cell{};
+  uint8_t lead_background = 0;
+  bool uniform = true;
+  friend bool operator==(const RowKey&, const RowKey&) = default;
+};
+
+// One frame in the making, onto `out`; a trial frame (onto a counter, over
+// a copy of the state) prices a choice before it is made.
 class Frame {
  public:
-  Frame(TerminalState& state, const TerminalShape& shape, const GlyphTable& glyphs, std::string& out)
-      : state_(state), shape_(shape), glyphs_(glyphs), out_(out) {
-    for (std::size_t code = 0; code < blank_.size(); ++code) blank_[code] = glyphs[code] == " ";
-  }
-
-  bool Blank(const Cell& cell) const { return blank_[cell.glyph]; }
-  // The terminal shows `want` where it shows `have`.
-  bool Same(const Cell& have, const Cell& want) const {
-    if (Blank(want)) return Blank(have) && have.background == want.background;
-    return have == want;
-  }
-
-  // The cheapest bytes that take the cursor to (row, column).
-  std::string Motion(int row, int column) const {
-    const int r0 = state_.cursor_row;
-    const int c0 = state_.cursor_column;
-    if (r0 == row && c0 == column) return "";
-    std::string best = "\x1b[";
-    if (row != 1 || column != 1) best += std::to_string(row);
-    if (column != 1) {
-      best += ';';
-      best += std::to_string(column);
-    }
-    best += 'H';
-    if (!shape_.known) return best;
-
-    auto consider = [&](const std::string& vertical, int column_after) {
-      std::string way = vertical;
-      way += Horizontal(column_after, column);
-      if (way.size() < best.size()) best = way;
-    };
-    if (r0 == row) {
-      consider("", c0);
-    } else if (r0 > 0) {
-      const int dr = row - r0;
-      if (dr > 0) {
-        consider(Csi(dr, 'B'), c0);
-        if (dr <= 4) {
-          const std::string feeds(static_cast<std::size_t>(dr), '\n');
-          switch (shape_.line_feed) {
-            case LineFeed::kKeepsColumn:
-              consider(feeds, c0);
-              break;
-            case LineFeed::kReturnsToo:
-              consider(feeds, 1);
-              break;
-            case LineFeed::kUnknown:
-              if (column == 1) consider(std::string("\r").append(feeds), 1);  // column 1 either way
-              break;
-          }
-        }
-      } else {
-        consider(Csi(-dr, 'A'), c0);
-      }
-    }
-    consider(Csi(row, 'd'), c0);
-    return best;
-  }
-
-  void MoveTo(int row, int column) {
-    out_ += Motion(row, column);
-    state_.cursor_row = row;
-    state_.cursor_column = column;
-  }
-
-  // The bytes that put `text` and `background` in force; kAnyColor for a
-  // text colour that does not matter.
-  std::string Colors(int text, int background) const {
-    std::string params;
-    auto add = [&](int p) {
-      if (!params.empty()) params += ';';
-      params += std::to_string(p);
-    };
-    if (text != kAnyColor && text != state_.text_color) add(TextParameter(text));
-    if (background != state_.background) add(BackgroundParameter(background));
-    if (params.empty()) return params;
-    return std::string("\x1b[").append(params).append(1, 'm');
-  }
-
-  void SetColors(int text, int background) {
-    out_ += Colors(text, background);
-    if (text != kAnyColor) state_.text_color = text;
-    state_.background = background;
-  }
-
-  // Writes `want` at the cursor, which stands at (row, column).
-  void Put(int row, int column, const Cell& want) {
-    const bool blank = Blank(want);
-    SetColors(blank ? kAnyColor : want.text_color, want.background);
-    const std::string& glyph = glyphs_[want.glyph];
-    out_ += glyph;
-    Shown(column, row) = want;
-    // In the last column the cursor stays put (autowrap is off); after a
-    // glyph of uncertain width, where it stands is not known.
-    state_.cursor_column = column == shape_.columns || WidthIsUncertain(glyph) ? 0 : column + 1;
-  }
-
-  // What it costs to write `want` over cells that already show it, from
-  // column `from` to `to`, instead of moving past them; -1 when that cannot
-  // be done (a glyph of uncertain width).
-  int OverwriteCost(int row, int from, int to) const {
-    int cost = 0;
-    int text = state_.text_color;
-    int background = state_.background;
-    for (int c = from; c <= to; ++c) {
-      const Cell& want = At(row, c);
-      const std::string& glyph = glyphs_[want.glyph];
-      if (WidthIsUncertain(glyph) || c == shape_.columns) return -1;
-      const bool blank = glyph == " ";
-      if ((!blank && want.text_color != text) || want.background != background) {
-        cost += 8;
-        if (!blank) text = want.text_color;
-        background = want.background;
-      }
-      cost += static_cast<int>(glyph.size());
-    }
-    return cost;
-  }
-
-  const Cell& At(int terminal_row, int column) const { return screen_->At(column, state_.top_row + terminal_row - 1); }
-  Cell& Shown(int column, int terminal_row) { return state_.cells[Index(column, state_.top_row + terminal_row - 1)]; }
+  Frame(TerminalState& state, const Setting& setting, Bytes& out)
+      : state_(state), shape_(setting.shape), setting_(setting), out_(&out) {}
 
   void Write(const Screen& screen);
 
  private:
-  void FullClear(int rows, int columns);
-  void Scroll(int rows);
-  void Row(int row, int columns, int limit);
+  // What is shown: the screen (or the notice that stands in for it), which
+  // of its rows from which, and how many columns.
+  void Show(const Screen& screen, int top);
+  void SetModes();
+  void Repaint();
+  void ScrollWhereShorter();
+  void DrawRows();
+  void PlaceCursor();
+  void Remember();
 
-  std::string Horizontal(int from, int to) const {
-    if (from == to && from > 0) return "";
-    if (to == 1) return "\r";
-    std::string best = Csi(to, 'G', false);
-    auto consider = [&](const std::string& way) {
-      if (way.size() < best.size()) best = way;
-    };
-    if (from > 0 && to > from) consider(Csi(to - from, 'C'));
-    if (from > 0 && to < from) {
-      consider(Csi(from - to, 'D'));
-      if (from - to <= 3) consider(std::string(static_cast<std::size_t>(from - to), '\b'));
-    }
-    consider(std::string("\r").append(Csi(to - 1, 'C')));
-    return best;
+  // Rows.
+  void Row(int row);
+  // By column (1-80): the cell is not shown as the screen has it.
+  using Dirty = std::array<bool, kScreenColumns + 2>;
+  void DrawCells(int row, const Dirty& dirty, int from, int end);
+  void ReachCell(int row, int column);
+  int EraseRun(int row, int column, int end, const Dirty& dirty);
+  void EraseToEndOfLine(int row, int from);
+  void EraseBelow(int row);
+  void Scroll(int rows);
+  void FullClear();
+
+  // Cells.
+  bool SentAsSpace(const Cell& cell) const { return setting_.sent_as_space[cell.glyph]; }
+  // The terminal shows `want` where it shows `have`.
+  bool Same(const Cell& have, const Cell& want) const {
+    if (SentAsSpace(want)) return SentAsSpace(have) && have.background == want.background;
+    return have == want;
   }
+  bool RowShown(int shown_row, int screen_row) const;
+  RowKey KeyOf(const Cell* cells) const;
+  const Cell& At(int terminal_row, int column) const { return screen_->At(column, state_.top_row + terminal_row - 1); }
+  // The cell shown at (terminal row, column), to be written.
+  Cell& Shown(int column, int terminal_row) {
+    if (!keep_cells_) return discarded_;
+    return state_.cells[Index(column, state_.top_row + terminal_row - 1)];
+  }
+  void Put(int row, int column, const Cell& want);
+  int OverwriteCost(int row, int from, int to) const;
+
+  // The cursor and the colours.
+  Way BestWay(int from_row, int from_column, int row, int column) const;
+  Way Along(Way way, int from, int to) const;
+  void MoveTo(int row, int column);
+  void SetColors(int text, int background);
 
   bool BackColorErase() const { return shape_.known && shape_.back_color_erase; }
+  // The screen fills the terminal: nothing of the terminal lies beyond it.
+  bool FillsTerminal() const { return rows_ == shape_.rows && columns_ == shape_.columns; }
+
+  // The bytes `plan` would send from the state as it is now. The plan may
+  // move the cursor and change colours, and write cells only where it is
+  // not to read them again (they are left as they are).
+  template <typename Plan>
+  std::size_t Cost(Plan plan) {
+    const int cursor_row = state_.cursor_row;
+    const int cursor_column = state_.cursor_column;
+    const int text_color = state_.text_color;
+    const int background = state_.background;
+    const bool keep_cells = keep_cells_;
+    Bytes counter;
+    Bytes* const out = std::exchange(out_, &counter);
+    keep_cells_ = false;
+    plan(*this);
+    out_ = out;
+    keep_cells_ = keep_cells;
+    state_.cursor_row = cursor_row;
+    state_.cursor_column = cursor_column;
+    state_.text_color = text_color;
+    state_.background = background;
+    return counter.size();
+  }
+  // The same for a plan of any kind, tried on a copy of the whole state.
+  template <typename Plan>
+  std::size_t CostOnCopy(Plan plan) const {
+    TerminalState copy = state_;
+    Bytes counter;
+    Frame trial(copy, setting_, counter);
+    trial.screen_ = screen_;
+    trial.rows_ = rows_;
+    trial.columns_ = columns_;
+    plan(trial);
+    return counter.size();
+  }
 
   TerminalState& state_;
   const TerminalShape& shape_;
-  const GlyphTable& glyphs_;
-  std::string& out_;
+  const Setting& setting_;
+  Bytes* out_;
+  // In a trial that leaves the cells alone, what it writes goes here.
+  bool keep_cells_ = true;
+  Cell discarded_{};
   const Screen* screen_ = nullptr;
-  std::array<bool, 256> blank_{};  // the glyph is sent as a space
+  int rows_ = 0;     // terminal rows that show the screen
+  int columns_ = 0;  // and columns
 };
 
-// The whole terminal cleared: in the screen's commonest background where
-// the terminal erases in the background in force and shows nothing but the
-// screen, in the default colours otherwise.
-void Frame::FullClear(int rows, int columns) {
-  if (state_.scroll_region) {
-    out_ += "\x1b[r";  // homes the cursor
-    state_.scroll_region = false;
-    state_.cursor_row = state_.cursor_column = 1;
-  }
-  int background = kDefaultColor;
-  if (BackColorErase() && rows == shape_.rows && columns == shape_.columns) {
-    int counts[8] = {};
-    for (int r = 1; r <= rows; ++r) {
-      for (int c = 1; c <= columns; ++c) ++counts[At(r, c).background & 7];
-    }
-    background = static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts));
-    SetColors(kAnyColor, background);
+// ---------------------------------------------------------------------------
+// The frame, step by step
+// ---------------------------------------------------------------------------
+
+void Frame::Write(const Screen& screen) {
+  std::optional<Screen> notice;
+  if (shape_.columns < kScreenColumns) {
+    // Too narrow for the screen: the notice stands in for it, from the top.
+    notice = NarrowNotice(shape_.rows, shape_.columns, shape_.break_key);
+    Show(*notice, 1);
   } else {
-    out_ += "\x1b[0m";
-    state_.text_color = state_.background = kDefaultColor;
+    Show(screen, ViewportTop(state_.top_row, screen.CursorRow(), std::min(shape_.rows, kScreenRows)));
   }
-  out_ += "\x1b[2J";
-  const Cell blank{' ', 7, background == kDefaultColor ? kDefaultBackground : static_cast<uint8_t>(background)};
-  state_.cells.fill(blank);
+  SetModes();
+  if (!state_.cells_known || !shape_.known) {
+    Repaint();
+  } else if (rows_ == kScreenRows) {
+    ScrollWhereShorter();
+  }
+  DrawRows();
+  PlaceCursor();
+  Remember();
+}
+
+void Frame::Show(const Screen& screen, int top) {
+  screen_ = &screen;
+  rows_ = std::min(shape_.rows, kScreenRows);
+  columns_ = std::min(shape_.columns, kScreenColumns);
+  if (top != state_.top_row) {
+    state_.top_row = top;
+    state_.cells_known = false;
+  }
+}
+
+void Frame::SetModes() {
+  if (state_.modes_set) return;
+  out_->Add("\x1b[?7l");  // autowrap off for the whole run
+  state_.modes_set = true;
+  state_.cursor_shown = false;  // not known
+}
+
+// Anything may have happened: nothing of the cursor or colours is trusted,
+// and the cursor is hidden while it moves about.
+void Frame::Repaint() {
+  state_.cursor_row = state_.cursor_column = 0;
+  state_.text_color = state_.background = kUnknownColor;
+  out_->Add("\x1b[?25l");
+  state_.cursor_shown = false;
+  FullClear();
+  state_.cells_known = true;
+}
+
+// The terminal shows the screen's row `screen_row` on its row `shown_row`
+// (both counted from the top of the screen, on a terminal of all its rows).
+bool Frame::RowShown(int shown_row, int screen_row) const {
+  const Cell* shown = &state_.cells[Index(1, shown_row)];
+  const Cell* want = &screen_->At(1, screen_row);
+  if (std::memcmp(shown, want, sizeof(Cell) * static_cast<std::size_t>(columns_)) == 0) return true;
+  for (int c = 0; c < columns_; ++c) {
+    if (!Same(shown[c], want[c])) return false;
+  }
+  return true;
+}
+
+RowKey Frame::KeyOf(const Cell* cells) const {
+  RowKey key;
+  key.first = columns_ + 1;
+  key.lead_background = cells[0].background;
+  for (int c = 0; c < columns_; ++c) {
+    if (!SentAsSpace(cells[c])) {
+      key.first = c + 1;
+      key.cell = cells[c];
+      break;
+    }
+    if (cells[c].background != key.lead_background) key.uniform = false;
+  }
+  return key;
+}
+
+// The last screen moved up by some rows: sent as a scroll plus what is left
+// to draw, when that comes to fewer bytes than drawing the rows in place.
+void Frame::ScrollWhereShorter() {
+  // The rows' keys, made when first needed.
+  std::array<std::optional<RowKey>, kScreenRows + 1> shown{};
+  std::array<std::optional<RowKey>, kScreenRows + 1> wanted{};
+  const auto key = [&](std::optional<RowKey>& slot, const Cell* cells) -> const RowKey& {
+    if (!slot) slot = KeyOf(cells);
+    return *slot;
+  };
+  // Rows of blanks alone in one background are the same by their keys.
+  const auto same = [&](int shown_row, int screen_row) {
+    const RowKey& want = key(wanted[static_cast<std::size_t>(screen_row)], &screen_->At(1, screen_row));
+    if (!(key(shown[static_cast<std::size_t>(shown_row)], &state_.cells[Index(1, shown_row)]) == want)) {
+      return false;
+    }
+    return (want.first > columns_ && want.uniform) || RowShown(shown_row, screen_row);
+  };
+  int in_place = 0;
+  for (int r = 1; r <= rows_; ++r) {
+    const bool exact = std::memcmp(&state_.cells[Index(1, r)], &screen_->At(1, r),
+                                   sizeof(Cell) * static_cast<std::size_t>(columns_)) == 0;
+    in_place += exact || same(r, r) ? 1 : 0;
+  }
+  int best = 0;
+  int best_rows = in_place;
+  for (int n = 1; n < rows_ && rows_ - n > best_rows; ++n) {
+    int moved = 0;
+    for (int r = 1; r + n <= rows_; ++r) moved += same(r + n, r) ? 1 : 0;
+    if (moved > best_rows) {
+      best = n;
+      best_rows = moved;
+    }
+  }
+  if (best == 0) return;
+  const auto rest = [](Frame& frame) {
+    frame.DrawRows();
+    frame.PlaceCursor();
+  };
+  const std::size_t scrolled = CostOnCopy([&](Frame& frame) {
+    frame.Scroll(best);
+    rest(frame);
+  });
+  if (scrolled < CostOnCopy(rest)) Scroll(best);
+}
+
+// Every row brought up to date; the blank rows at the bottom, in one
+// background, erased in one go where that is shorter and the terminal shows
+// nothing but the screen.
+void Frame::DrawRows() {
+  int bottom = rows_ + 1;
+  if (BackColorErase() && FillsTerminal()) {
+    const int background = At(rows_, columns_).background;
+    auto blank_row = [&](int r) {
+      for (int c = 1; c <= columns_; ++c) {
+        const Cell& cell = At(r, c);
+        if (!SentAsSpace(cell) || cell.background != background) return false;
+      }
+      return true;
+    };
+    while (bottom > 1 && blank_row(bottom - 1)) --bottom;
+  }
+  for (int r = 1; r < bottom; ++r) Row(r);
+  if (bottom > rows_) return;
+  const auto row_by_row = [&](Frame& frame) {
+    for (int r = bottom; r <= rows_; ++r) frame.Row(r);
+  };
+  if (Cost([&](Frame& frame) { frame.EraseBelow(bottom); }) < Cost(row_by_row)) {
+    EraseBelow(bottom);
+  } else {
+    row_by_row(*this);
+  }
+}
+
+void Frame::PlaceCursor() {
+  MoveTo(screen_->CursorRow() - state_.top_row + 1, std::min(screen_->CursorColumn(), columns_));
+  if (!state_.cursor_shown) {
+    out_->Add("\x1b[?25h");
+    state_.cursor_shown = true;
+  }
+}
+
+// Every cell shown is now the same as the screen's: the screen's own cells
+// are kept, so that the next frame finds unchanged rows byte for byte.
+void Frame::Remember() {
+  state_.cells = screen_->cells();
+  state_.drawn = true;
+  state_.line_end_at_hand_over = !CursorOnEmptyRow(*screen_);
+  if (!shape_.known) state_.cells_known = false;
+}
+
+// ---------------------------------------------------------------------------
+// Rows
+// ---------------------------------------------------------------------------
+
+// Brings terminal row `row` up to date. A tail of blanks in one background
+// is erased to the end of the row from its first changed cell, where that
+// is shorter than drawing the changed cells.
+void Frame::Row(int row) {
+  const int screen_row = state_.top_row + row - 1;
+  const Cell* shown = &state_.cells[Index(1, screen_row)];
+  if (std::memcmp(shown, &screen_->At(1, screen_row), sizeof(Cell) * static_cast<std::size_t>(columns_)) == 0) {
+    return;
+  }
+  Dirty dirty{};
+  bool any = false;
+  for (int c = 1; c <= columns_; ++c) {
+    dirty[static_cast<std::size_t>(c)] = !Same(shown[c - 1], At(row, c));
+    any = any || dirty[static_cast<std::size_t>(c)];
+  }
+  if (!any) return;
+
+  int tail = columns_ + 1;  // where the tail of blanks in one background starts
+  if (BackColorErase() && columns_ == shape_.columns && SentAsSpace(At(row, columns_))) {
+    const int background = At(row, columns_).background;
+    tail = columns_;
+    while (tail > 1 && SentAsSpace(At(row, tail - 1)) && At(row, tail - 1).background == background) --tail;
+  }
+  DrawCells(row, dirty, 1, tail);
+  if (tail > columns_) return;
+  int first = tail;
+  while (first <= columns_ && !dirty[static_cast<std::size_t>(first)]) ++first;
+  if (first > columns_) return;
+  const auto draw = [&](Frame& frame) { frame.DrawCells(row, dirty, first, columns_ + 1); };
+  if (Cost([&](Frame& frame) { frame.EraseToEndOfLine(row, first); }) < Cost(draw)) {
+    EraseToEndOfLine(row, first);
+  } else {
+    draw(*this);
+  }
+}
+
+// Draws the changed cells of row `row` from column `from` to before `end`.
+void Frame::DrawCells(int row, const Dirty& dirty, int from, int end) {
+  for (int c = from; c < end; ++c) {
+    if (!dirty[static_cast<std::size_t>(c)]) continue;
+    ReachCell(row, c);
+    const Cell& want = At(row, c);
+    if (SentAsSpace(want) && BackColorErase()) {
+      const int last = EraseRun(row, c, end, dirty);
+      if (last > 0) {
+        c = last;
+        continue;
+      }
+    }
+    Put(row, c, want);
+  }
+}
+
+// To the cell: moving, or writing over the cells before it that already show
+// their glyphs, where that is no longer.
+void Frame::ReachCell(int row, int column) {
+  const Way way = BestWay(state_.cursor_row, state_.cursor_column, row, column);
+  const int at = state_.cursor_row == row ? state_.cursor_column : 0;
+  if (at > 0 && at < column) {
+    const int over = OverwriteCost(row, at, column - 1);
+    if (over >= 0 && static_cast<std::size_t>(over) <= way.Cost()) {
+      for (int k = at; k < column; ++k) Put(row, k, At(row, k));
+      return;  // the cursor is at the cell
+    }
+  }
+  way.Send(*out_);
+  state_.cursor_row = row;
+  state_.cursor_column = column;
+}
+
+// A run of blanks in one background from `column` (where the cursor stands)
+// erased as characters (the cursor stays) where that, with the way on to
+// the next cell to draw, is shorter than spaces (the cursor moves on). The
+// run's last column when erased, 0 when spaces are to be written.
+int Frame::EraseRun(int row, int column, int end, const Dirty& dirty) {
+  const Cell& want = At(row, column);
+  int last = column;
+  for (int k = column + 1; k < end && SentAsSpace(At(row, k)) && At(row, k).background == want.background; ++k) {
+    if (dirty[static_cast<std::size_t>(k)]) last = k;
+  }
+  const int count = last - column + 1;
+  if (count < 2) return 0;
+  int next = last + 1;
+  while (next < end && !dirty[static_cast<std::size_t>(next)]) ++next;
+  Counter erase;
+  Csi(erase, count, 'X');
+  std::size_t erase_cost = erase.size();
+  std::size_t spaces_cost = static_cast<std::size_t>(count);
+  if (next < end || end <= columns_) {
+    const int target = std::min(next, end);
+    erase_cost += BestWay(row, column, row, target).Cost();
+    spaces_cost += BestWay(row, last + 1, row, target).Cost();
+  }
+  if (erase_cost >= spaces_cost) return 0;
+  SetColors(kAnyColor, want.background);
+  Csi(*out_, count, 'X');
+  for (int k = column; k <= last; ++k) Shown(k, row) = want;
+  return last;
+}
+
+void Frame::EraseToEndOfLine(int row, int from) {
+  const Cell& want = At(row, columns_);
+  MoveTo(row, from);
+  SetColors(kAnyColor, want.background);
+  out_->Add("\x1b[K");
+  for (int k = from; keep_cells_ && k <= columns_; ++k) Shown(k, row) = want;
+}
+
+void Frame::EraseBelow(int row) {
+  const Cell& want = At(row, 1);
+  MoveTo(row, 1);
+  SetColors(kAnyColor, want.background);
+  out_->Add("\x1b[J");
+  for (int r = row; keep_cells_ && r <= rows_; ++r) {
+    for (int c = 1; c <= columns_; ++c) Shown(c, r) = want;
+  }
 }
 
 // The terminal's rows moved up by `rows` (within the screen's rows), the new
 // ones blank in the background that erasing gives.
 void Frame::Scroll(int rows) {
   if (shape_.rows > kScreenRows && !state_.scroll_region) {
-    out_ += "\x1b[1;" + std::to_string(kScreenRows) + "r";  // homes the cursor
+    out_->Add("\x1b[1;");
+    out_->Number(kScreenRows);
+    out_->Add('r');  // homes the cursor
     state_.scroll_region = true;
     state_.cursor_row = state_.cursor_column = 1;
   }
@@ -262,7 +652,7 @@ void Frame::Scroll(int rows) {
     SetColors(kAnyColor, background);
   }
   MoveTo(kScreenRows, 1);
-  out_.append(static_cast<std::size_t>(rows), '\n');
+  out_->Repeat('\n', rows);
   state_.cursor_column = 1;  // column 1 however the line feed is taken
   std::copy(state_.cells.begin() + static_cast<std::ptrdiff_t>(Index(1, rows + 1)), state_.cells.end(),
             state_.cells.begin());
@@ -270,187 +660,166 @@ void Frame::Scroll(int rows) {
   std::fill(state_.cells.end() - static_cast<std::ptrdiff_t>(rows) * kScreenColumns, state_.cells.end(), blank);
 }
 
-// Brings terminal row `row` up to date in columns 1 to `limit`; the columns
-// beyond, up to `columns`, are erased to the end of the row when that is
-// cheaper.
-void Frame::Row(int row, int columns, int limit) {
-  std::array<bool, kScreenColumns + 2> dirty{};
-  int last_dirty = 0;
-  for (int c = 1; c <= limit; ++c) {
-    dirty[static_cast<std::size_t>(c)] = !Same(Shown(c, row), At(row, c));
-    if (dirty[static_cast<std::size_t>(c)]) last_dirty = c;
+// The whole terminal cleared: in the screen's commonest background where
+// the terminal erases in the background in force and shows nothing but the
+// screen, in the default colours otherwise.
+void Frame::FullClear() {
+  if (state_.scroll_region) {
+    out_->Add("\x1b[r");  // homes the cursor
+    state_.scroll_region = false;
+    state_.cursor_row = state_.cursor_column = 1;
   }
-  if (last_dirty == 0) return;
-
-  // The tail of blanks in one background, erased to the end of the line.
-  int tail = limit + 1;
-  if (BackColorErase() && limit == columns && columns == shape_.columns && Blank(At(row, limit))) {
-    const int background = At(row, limit).background;
-    while (tail > 1 && Blank(At(row, tail - 1)) && At(row, tail - 1).background == background) --tail;
-    int first = tail;
-    while (first <= limit && !dirty[static_cast<std::size_t>(first)]) ++first;
-    // Spaces cost a byte each, and a move to each further run.
-    int spaces = 0;
-    for (int c = first; c <= limit; ++c) {
-      if (dirty[static_cast<std::size_t>(c)]) spaces += dirty[static_cast<std::size_t>(c - 1)] || c == first ? 1 : 5;
+  int background = kDefaultColor;
+  if (BackColorErase() && FillsTerminal()) {
+    int counts[8] = {};
+    for (int r = 1; r <= rows_; ++r) {
+      for (int c = 1; c <= columns_; ++c) ++counts[At(r, c).background & 7];
     }
-    tail = spaces > 3 ? first : limit + 1;
+    background = static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts));
+    SetColors(kAnyColor, background);
+  } else {
+    out_->Add("\x1b[0m");
+    state_.text_color = state_.background = kDefaultColor;
   }
-
-  for (int c = 1; c < tail; ++c) {
-    if (!dirty[static_cast<std::size_t>(c)]) continue;
-    // To the cell: moving, or writing over cells that already show their
-    // glyphs where that is shorter.
-    const int at = state_.cursor_row == row ? state_.cursor_column : 0;
-    if (at > 0 && at < c) {
-      const int over = OverwriteCost(row, at, c - 1);
-      if (over >= 0 && over <= static_cast<int>(Motion(row, c).size())) {
-        for (int k = at; k < c; ++k) Put(row, k, At(row, k));
-      }
-    }
-    MoveTo(row, c);
-    const Cell& want = At(row, c);
-    if (Blank(want) && BackColorErase()) {
-      // A run of blanks in one background: erased characters (the cursor
-      // stays) or spaces (it moves on), whichever comes cheaper with the
-      // move to the next cell to draw.
-      int end = c;
-      int last = c;
-      while (end + 1 < tail && Blank(At(row, end + 1)) && At(row, end + 1).background == want.background) {
-        ++end;
-        if (dirty[static_cast<std::size_t>(end)]) last = end;
-      }
-      int next = last + 1;
-      while (next < tail && !dirty[static_cast<std::size_t>(next)]) ++next;
-      const int count = last - c + 1;
-      if (count > 1) {
-        const std::string erase = Csi(count, 'X');
-        std::size_t erase_cost = erase.size();
-        std::size_t spaces_cost = static_cast<std::size_t>(count);
-        if (next < tail || tail <= limit) {
-          const int target = next < tail ? next : tail;
-          erase_cost += Motion(row, target).size();
-          const int saved = state_.cursor_column;
-          state_.cursor_column = last + 1;
-          spaces_cost += Motion(row, target).size();
-          state_.cursor_column = saved;
-        }
-        if (erase_cost < spaces_cost) {
-          SetColors(kAnyColor, want.background);
-          out_ += erase;
-          for (int k = c; k <= last; ++k) Shown(k, row) = want;
-          c = last;
-          continue;
-        }
-      }
-    }
-    Put(row, c, want);
-  }
-
-  if (tail <= limit) {
-    const Cell& want = At(row, limit);
-    MoveTo(row, tail);
-    SetColors(kAnyColor, want.background);
-    out_ += "\x1b[K";
-    for (int k = tail; k <= limit; ++k) Shown(k, row) = want;
-  }
+  out_->Add("\x1b[2J");
+  const Cell blank{' ', 7, background == kDefaultColor ? kDefaultBackground : static_cast<uint8_t>(background)};
+  state_.cells.fill(blank);
 }
 
-void Frame::Write(const Screen& screen) {
-  screen_ = &screen;
-  const int rows = std::min(shape_.rows, kScreenRows);
-  const int columns = std::min(shape_.columns, kScreenColumns);
+// ---------------------------------------------------------------------------
+// Cells
+// ---------------------------------------------------------------------------
 
-  // On a short terminal the rows shown follow the cursor.
-  int top = state_.top_row;
-  const int cursor_row = screen.CursorRow();
-  if (cursor_row < top) top = cursor_row;
-  if (cursor_row > top + rows - 1) top = cursor_row - rows + 1;
-  top = std::clamp(top, 1, kScreenRows - rows + 1);
-  if (top != state_.top_row) {
-    state_.top_row = top;
-    state_.cells_known = false;
-  }
+// Writes `want` at the cursor, which stands at (row, column).
+void Frame::Put(int row, int column, const Cell& want) {
+  SetColors(SentAsSpace(want) ? kAnyColor : want.text_color, want.background);
+  const std::string& glyph = setting_.glyphs[want.glyph];
+  out_->Add(glyph);
+  Shown(column, row) = want;
+  // In the last column the cursor stays put (autowrap is off); after a
+  // glyph of uncertain width, where it stands is not known.
+  state_.cursor_column = column == shape_.columns || WidthIsUncertain(glyph) ? 0 : column + 1;
+}
 
-  if (!state_.modes_set) {
-    out_ += "\x1b[?7l";  // autowrap off for the whole run
-    state_.modes_set = true;
-    state_.cursor_shown = false;  // not known
+// The bytes of writing the screen's cells from column `from` to `to` over
+// cells that already show them, as Put would send them, instead of moving
+// past them; -1 when that cannot be done (a glyph of uncertain width, or the
+// last column, where the cursor stays).
+int Frame::OverwriteCost(int row, int from, int to) const {
+  Counter counter;
+  int text = state_.text_color;
+  int background = state_.background;
+  for (int c = from; c <= to; ++c) {
+    const Cell& want = At(row, c);
+    const std::string& glyph = setting_.glyphs[want.glyph];
+    if (WidthIsUncertain(glyph) || c == shape_.columns) return -1;
+    const bool blank = SentAsSpace(want);
+    SendColors(counter, blank ? kAnyColor : want.text_color, want.background, text, background);
+    if (!blank) text = want.text_color;
+    background = want.background;
+    counter.Add(glyph);
   }
-  const bool full = !state_.cells_known || !shape_.known;
-  if (full) {
-    // Anything may have happened: nothing of the cursor or colours is
-    // trusted, and the cursor is hidden while it moves about.
-    state_.cursor_row = state_.cursor_column = 0;
-    state_.text_color = state_.background = kUnknownColor;
-    out_ += "\x1b[?25l";
-    state_.cursor_shown = false;
-    FullClear(rows, columns);
-    state_.cells_known = true;
-  } else if (rows == kScreenRows) {
-    // The last screen moved up by some rows: a scroll, when it leaves more
-    // rows in place than there are without it.
-    auto row_same = [&](int shown_row, int screen_row) {
-      for (int c = 1; c <= columns; ++c) {
-        if (!Same(state_.cells[Index(c, shown_row)], screen.At(c, screen_row))) return false;
-      }
-      return true;
-    };
-    int in_place = 0;
-    for (int r = 1; r <= rows; ++r) in_place += row_same(r, r) ? 1 : 0;
-    int best = 0;
-    int best_rows = in_place;
-    for (int n = 1; n < rows && rows - n > best_rows; ++n) {
-      int moved = 0;
-      for (int r = 1; r + n <= rows; ++r) moved += row_same(r + n, r) ? 1 : 0;
-      if (moved > best_rows) {
-        best = n;
-        best_rows = moved;
-      }
+  return static_cast<int>(counter.size());
+}
+
+// ---------------------------------------------------------------------------
+// The cursor and the colours
+// ---------------------------------------------------------------------------
+
+// The shortest way from (from_row, from_column) (0: not known) to (row,
+// column): a full address, or a step to the row (relative, line feeds, the
+// row alone) followed by the shortest way along it.
+Way Frame::BestWay(int from_row, int from_column, int row, int column) const {
+  Way best;
+  if (from_row == row && from_column == column) return best;
+  best.vertical = Way::Vertical::kAddress;
+  best.vertical_count = row;
+  best.address_column = column;
+  if (!shape_.known) return best;
+  std::size_t best_cost = best.Cost();
+
+  auto consider = [&](Way::Vertical vertical, int count, int column_after) {
+    Way way;
+    way.vertical = vertical;
+    way.vertical_count = count;
+    way = Along(way, column_after, column);
+    const std::size_t cost = way.Cost();
+    if (cost < best_cost) {
+      best = way;
+      best_cost = cost;
     }
-    if (best > 0 && best_rows > in_place + 1) Scroll(best);
-  }
-
-  // The blank rows at the bottom in one background, erased below in one go
-  // where the terminal shows nothing but the screen.
-  int erase_from = rows + 1;
-  if (BackColorErase() && rows == shape_.rows && columns == shape_.columns) {
-    const Cell& corner = screen.At(columns, top + rows - 1);
-    auto blank_row = [&](int r) {
-      for (int c = 1; c <= columns; ++c) {
-        const Cell& cell = At(r, c);
-        if (!Blank(cell) || cell.background != corner.background) return false;
+  };
+  if (from_row == row) {
+    consider(Way::Vertical::kNone, 0, from_column);
+  } else if (from_row > 0) {
+    const int down = row - from_row;
+    if (down > 0) {
+      consider(Way::Vertical::kDown, down, from_column);
+      switch (shape_.line_feed) {
+        case LineFeed::kKeepsColumn:
+          consider(Way::Vertical::kFeeds, down, from_column);
+          break;
+        case LineFeed::kReturnsToo:
+          consider(Way::Vertical::kFeeds, down, 1);
+          break;
+        case LineFeed::kUnknown:
+          // Column 1 either way after a carriage return; the column not
+          // known otherwise.
+          if (shape_.carriage_return && column == 1) consider(Way::Vertical::kReturnThenFeeds, down, 1);
+          consider(Way::Vertical::kFeeds, down, 0);
+          break;
       }
-      return true;
-    };
-    int first = rows + 1;
-    while (first > 1 && blank_row(first - 1)) --first;
-    int dirty = 0;
-    for (int r = first; r <= rows; ++r) {
-      for (int c = 1; c <= columns; ++c) dirty += Same(Shown(c, r), At(r, c)) ? 0 : 1;
-    }
-    if (dirty > 8) erase_from = first;
-  }
-
-  for (int r = 1; r < erase_from; ++r) Row(r, columns, columns);
-  if (erase_from <= rows) {
-    const Cell& want = At(erase_from, 1);
-    MoveTo(erase_from, 1);
-    SetColors(kAnyColor, want.background);
-    out_ += "\x1b[J";
-    for (int r = erase_from; r <= rows; ++r) {
-      for (int c = 1; c <= columns; ++c) Shown(c, r) = want;
+    } else {
+      consider(Way::Vertical::kUp, -down, from_column);
     }
   }
+  consider(Way::Vertical::kRow, row, from_column);
+  return best;
+}
 
-  MoveTo(cursor_row - state_.top_row + 1, std::min(screen.CursorColumn(), columns));
-  if (!state_.cursor_shown) {
-    out_ += "\x1b[?25h";
-    state_.cursor_shown = true;
+// `way` with the shortest way along the row from column `from` (0: not
+// known) to `to` after it. A carriage return is used only where it reaches
+// the terminal as such.
+Way Frame::Along(Way way, int from, int to) const {
+  if (from == to && from > 0) return way;
+  const bool carriage_return = shape_.carriage_return;
+  way.horizontal = Way::Horizontal::kReturn;
+  if (to == 1 && carriage_return) return way;
+  Way best = way;
+  best.horizontal = Way::Horizontal::kColumn;
+  best.horizontal_count = to;
+  std::size_t best_cost = best.Cost();
+  auto consider = [&](Way::Horizontal horizontal, int count) {
+    Way candidate = way;
+    candidate.horizontal = horizontal;
+    candidate.horizontal_count = count;
+    const std::size_t cost = candidate.Cost();
+    if (cost < best_cost) {
+      best = candidate;
+      best_cost = cost;
+    }
+  };
+  if (from > 0 && to > from) consider(Way::Horizontal::kForward, to - from);
+  if (from > 0 && to < from) {
+    consider(Way::Horizontal::kBack, from - to);
+    consider(Way::Horizontal::kBackspaces, from - to);
   }
-  state_.drawn = true;
-  state_.line_end_at_hand_over = !CursorOnEmptyRow(screen);
-  if (!shape_.known) state_.cells_known = false;
+  if (carriage_return) consider(Way::Horizontal::kReturnThenForward, to - 1);
+  return best;
+}
+
+void Frame::MoveTo(int row, int column) {
+  BestWay(state_.cursor_row, state_.cursor_column, row, column).Send(*out_);
+  state_.cursor_row = row;
+  state_.cursor_column = column;
+}
+
+// Puts `text` (kAnyColor: a text colour that does not matter) and
+// `background` in force.
+void Frame::SetColors(int text, int background) {
+  SendColors(*out_, text, background, state_.text_color, state_.background);
+  if (text != kAnyColor) state_.text_color = text;
+  state_.background = background;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -462,7 +831,9 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 std::string WriteFrame(TerminalState& state, const Screen& screen, const TerminalShape& shape,
                        const GlyphTable& glyphs) {
   std::string out;
-  Frame frame(state, shape, glyphs, out);
+  Bytes bytes(out);
+  const Setting setting(shape, glyphs);
+  Frame frame(state, setting, bytes);
   frame.Write(screen);
   return out;
 }
@@ -471,14 +842,16 @@ std::string HandOver(TerminalState& state) {
   std::string out;
   if (state.drawn) {
     // The last screen stays; the shell goes on from column 1 of the cursor's
-    // row, or of the row below when the cursor's row holds text.
+    // row, or of the row below when the cursor's row holds text. The line
+    // feed alone goes there from column 1, however the terminal device
+    // takes line feeds and carriage returns.
     const int row = state.cursor_row > 0 ? state.cursor_row : 1;
     if (state.scroll_region) out += "\x1b[r";
     out += kResetSequence;
     out += "\x1b[";
     out += std::to_string(row);
     out += 'H';
-    if (state.line_end_at_hand_over) out += "\r\n";
+    if (state.line_end_at_hand_over) out += '\n';
   }
   state.modes_set = false;
   state.cells_known = false;

@@ -16,8 +16,13 @@
 // nor its scroll is ever relied on by accident. On a terminal larger than
 // 80x25 the screen stands at the top left and the rest is blank in the
 // terminal's default colours (a scroll then stays within a scroll region of
-// the screen's rows); on a smaller one the rows shown follow the cursor and
-// the columns that fit are shown.
+// the screen's rows); on one of fewer rows the rows shown follow the cursor
+// (screen/viewport.h); on one of fewer than 80 columns a notice saying how
+// wide it must be stands in for the screen (ansi/narrow_notice.h) until it is
+// wide enough again.
+//
+// Each choice (the cursor's way, erasing or writing blanks, scrolling) is
+// priced by the bytes it sends, and the shortest is taken.
 #pragma once
 
 #include <array>
@@ -46,6 +51,13 @@ struct TerminalShape {
   // rather than with the terminal's default colours.
   bool back_color_erase = false;
   LineFeed line_feed = LineFeed::kUnknown;
+  // A carriage return reaches the terminal as one. False for a terminal
+  // device that turns it into a line feed, or drops it where it takes the
+  // cursor to be at column 1 already: the writer then sends none.
+  bool carriage_return = true;
+  // The key that stops the program (a byte, as typed), named on the notice
+  // of a narrow terminal; -1 when there is none.
+  int break_key = -1;
 };
 
 // A colour the terminal is known to be in: the PC colour, or one of these.
@@ -67,7 +79,7 @@ struct TerminalState {
   bool drawn = false;
   int top_row = 1;  // the screen row on the terminal's first row
   // By screen row and column: what the terminal shows there.
-  std::array<Cell, static_cast<std::size_t>(kScreenColumns) * kScreenRows> cells{};
+  CellGrid cells{};
   // The terminal's cursor, counting from 1; 0 when not known.
   int cursor_row = 0;
   int cursor_column = 0;

@@ -21,6 +21,8 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+using CellGrid = std::array<Cell, static_cast<std::size_t>(kScreenColumns) * kScreenRows>;
+
 class Screen {
  public:
   Screen();
@@ -39,6 +41,8 @@ class Screen {
   void WriteLine(std::string_view bytes);
 
   const Cell& At(int column, int row) const { return cells_[Index(column, row)]; }
+  // Every cell, row by row from the top left.
+  const CellGrid& cells() const { return cells_; }
   int CursorColumn() const { return column_; }
   int CursorRow() const { return row_; }
   int TextColor() const { return text_color_; }
@@ -49,7 +53,7 @@ class Screen {
   void LineFeed();
   void ScrollUp();
 
-  std::array<Cell, static_cast<std::size_t>(kScreenColumns) * kScreenRows> cells_;
+  CellGrid cells_;
   int column_ = 1;
   int row_ = 1;
   uint8_t text_color_ = 7;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ansi/narrow_notice.h"
 #include "screen/cp866.h"
 #include "screen/screen.h"
 #include "support/virtual_terminal.h"
@@ -70,6 +71,7 @@ struct Kind {
   bool back_color_erase;
   LineFeed line_feed;
   bool model_line_feed_returns;  // what the model's LF does (for kUnknown: either)
+  bool carriage_return = true;   // false: the model takes CR as a line feed
 };
 
 const Kind kKinds[] = {
@@ -83,9 +85,18 @@ const Kind kKinds[] = {
     {"taller 80x40", 40, 80, true, true, LineFeed::kKeepsColumn, false},
     {"wider 81x25", 25, 81, true, true, LineFeed::kReturnsToo, true},
     {"taller 80x26 without erasing", 26, 80, true, false, LineFeed::kUnknown, false},
+    {"short 80x24", 24, 80, true, true, LineFeed::kReturnsToo, true},
+    {"short 80x10", 10, 80, true, true, LineFeed::kKeepsColumn, false},
+    {"short and wide 81x10", 10, 81, true, false, LineFeed::kUnknown, true},
+    {"carriage return as line feed, raw line feed", 25, 80, true, true, LineFeed::kKeepsColumn, false, false},
+    {"carriage return as line feed, returning", 25, 80, true, true, LineFeed::kReturnsToo, true, false},
+    {"carriage return as line feed, line feed unknown", 25, 80, true, false, LineFeed::kUnknown, false, false},
+    {"carriage return as line feed, short 80x12", 12, 80, true, true, LineFeed::kUnknown, true, false},
+    // Narrower than the screen: the notice stands in for it.
     {"smaller 60x24", 24, 60, true, true, LineFeed::kReturnsToo, true},
     {"small 40x10", 10, 40, true, true, LineFeed::kKeepsColumn, false},
     {"narrow 79x25", 25, 79, true, false, LineFeed::kReturnsToo, true},
+    {"narrow 30x8, carriage return as line feed", 8, 30, true, true, LineFeed::kUnknown, false, false},
 };
 
 // The screen row on the terminal's first row: as the writer follows the
@@ -101,8 +112,12 @@ TEST(FrameWriter, RandomScreensAreReproducedExactly) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
     std::mt19937 random(20240611);
-    VirtualTerminal vt(kind.rows, kind.columns, {kind.back_color_erase, kind.model_line_feed_returns});
-    TerminalShape shape{kind.rows, kind.columns, kind.known, kind.back_color_erase, kind.line_feed};
+    VirtualTerminal vt(kind.rows, kind.columns,
+                       {kind.back_color_erase, kind.model_line_feed_returns, !kind.carriage_return});
+    TerminalShape shape{kind.rows,      kind.columns,         kind.known, kind.back_color_erase,
+                        kind.line_feed, kind.carriage_return, 0x1C};
+    const bool narrow = kind.columns < kScreenColumns;
+    const Screen notice = NarrowNotice(kind.rows, kind.columns, 0x1C);
     TerminalState state;
     Screen screen;
     screen.SetBackgroundColor(1);
@@ -117,10 +132,11 @@ TEST(FrameWriter, RandomScreensAreReproducedExactly) {
         state.Forget();
       }
       vt.Feed(WriteFrame(state, screen, shape));
-      top = TopFor(screen, kind.rows, top);
-      ExpectShows(vt, screen, top);
-      ASSERT_EQ(vt.row(), screen.CursorRow() - top + 1) << "frame " << frame;
-      ASSERT_EQ(vt.column(), std::min(screen.CursorColumn(), kind.columns)) << "frame " << frame;
+      const Screen& shown = narrow ? notice : screen;
+      top = narrow ? 1 : TopFor(screen, kind.rows, top);
+      ExpectShows(vt, shown, top);
+      ASSERT_EQ(vt.row(), shown.CursorRow() - top + 1) << "frame " << frame;
+      ASSERT_EQ(vt.column(), std::min(shown.CursorColumn(), kind.columns)) << "frame " << frame;
       ASSERT_TRUE(vt.cursor_visible()) << "frame " << frame;
       ASSERT_FALSE(vt.autowrap()) << "frame " << frame;
       if (HasFailure()) return;

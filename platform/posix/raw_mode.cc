@@ -30,6 +30,11 @@ bool RawMode::Enter(int fd) {
   // 8-bit characters.
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   raw.c_cflag |= CS8;
+  // Output processing stays as it is, but for the upper-casing of output
+  // (OLCUC), which would turn the screen's sequences into others.
+#ifdef OLCUC
+  raw.c_oflag &= ~static_cast<tcflag_t>(OLCUC);
+#endif
   // A read returns as soon as one byte is there, and waits for it.
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;

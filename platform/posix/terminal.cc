@@ -39,6 +39,7 @@ Terminal::Terminal(int input_fd, int output_fd, const std::string& term, Charset
   if (input_is_terminal_ && raw_mode_.Enter(input_fd)) {
     signals::SetFatalSettings(input_fd, &raw_mode_.saved());
     decoder_ = KeyDecoder(raw_mode_.quit_key(), charset);
+    shape_.break_key = raw_mode_.quit_key();
   }
   PrepareFatalScreen();
   UpdateSize();
@@ -224,16 +225,25 @@ void Terminal::UpdateSize() {
   }
   shape_.rows = size.ws_row > 0 ? size.ws_row : kScreenRows;
   shape_.columns = size.ws_col > 0 ? size.ws_col : kScreenColumns;
-  // A terminal device that turns LF into CR LF on the way out; other output
-  // may go anywhere.
+  // What the terminal device does on the way out to line feeds and carriage
+  // returns; output that is not a terminal device may go anywhere.
   termios settings{};
   shape_.line_feed = LineFeed::kUnknown;
+  shape_.carriage_return = true;
   if (isatty(output_fd_) == 1 && tcgetattr(output_fd_, &settings) == 0) {
-    const bool translated = (settings.c_oflag & OPOST) != 0;
-    if (!translated || (settings.c_oflag & (ONLCR | OCRNL | ONLRET)) == 0) {
-      shape_.line_feed = LineFeed::kKeepsColumn;
-    } else if ((settings.c_oflag & (ONLCR | OCRNL | ONLRET)) == ONLCR) {
-      shape_.line_feed = LineFeed::kReturnsToo;
+    const tcflag_t flags = settings.c_oflag;
+    if ((flags & OPOST) == 0) {
+      shape_.line_feed = LineFeed::kKeepsColumn;  // nothing is changed
+    } else {
+      // LF is sent as CR LF; or, where the terminal is said to return on
+      // LF, which a terminal may or may not do, it is not trusted either way.
+      if ((flags & ONLCR) != 0) {
+        shape_.line_feed = LineFeed::kReturnsToo;
+      } else if ((flags & ONLRET) == 0) {
+        shape_.line_feed = LineFeed::kKeepsColumn;
+      }
+      // CR sent as LF, or dropped where the device counts column 1.
+      shape_.carriage_return = (flags & (OCRNL | ONOCR)) == 0;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "screen/cp866.h"
+#include "screen/viewport.h"
 
 namespace zim::windows {
 
@@ -31,10 +32,6 @@ BOOL WINAPI OnControl(DWORD event) {
 
 constexpr int kScreenDefaultTextColor = 7;  // light grey, a new cell's
 
-bool IsBlank(uint8_t glyph) {
-  return glyph == ' ' || glyph == 0x00 || glyph == 0xFF;
-}
-
 // The console attribute of a cell: the PC colours as they stand, text in
 // bits 0-3, background in bits 4-6. A blank shows no text colour, so it is
 // given `blank_text_color` instead: that of the text before it. The console
@@ -43,16 +40,8 @@ bool IsBlank(uint8_t glyph) {
 // colour change for every blank, and from resetting the background along
 // with the text colour when the text colour goes back to light grey.
 WORD AttributeOf(const Cell& cell, int blank_text_color) {
-  const int text_color = IsBlank(cell.glyph) ? blank_text_color : cell.text_color;
+  const int text_color = IsBlankGlyph(cell.glyph) ? blank_text_color : cell.text_color;
   return static_cast<WORD>((text_color & 0x0F) | ((cell.background & 0x07) << 4));
-}
-
-bool CursorOnEmptyRow(const Screen& screen) {
-  if (screen.CursorColumn() != 1) return false;
-  for (int column = 1; column <= kScreenColumns; ++column) {
-    if (!IsBlank(screen.At(column, screen.CursorRow()).glyph)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -314,12 +303,8 @@ void ConsoleFrontEnd::Draw() {
 void ConsoleFrontEnd::DrawToConsole() {
   const Screen& screen = *last_screen_;
   const int rows = std::clamp(window_rows_, 1, kScreenRows);
-  // On a short window the rows shown follow the cursor.
-  int top = top_row_;
   const int cursor_row = screen.CursorRow();
-  if (cursor_row < top) top = cursor_row;
-  if (cursor_row > top + rows - 1) top = cursor_row - rows + 1;
-  top = std::clamp(top, 1, kScreenRows - rows + 1);
+  const int top = ViewportTop(top_row_, cursor_row, rows);
   if (top != top_row_) {
     top_row_ = top;
     front_valid_ = false;
@@ -347,7 +332,7 @@ void ConsoleFrontEnd::DrawToConsole() {
   int blank_text_color = kScreenDefaultTextColor;
   for (int i = 0; i < rows * columns; ++i) {
     const Cell& cell = screen.At(i % columns + 1, top_row_ + i / columns);
-    if (!IsBlank(cell.glyph)) {
+    if (!IsBlankGlyph(cell.glyph)) {
       blank_text_color = cell.text_color;
       break;
     }
@@ -362,7 +347,7 @@ void ConsoleFrontEnd::DrawToConsole() {
       CHAR_INFO& out = cells[static_cast<std::size_t>(r) * columns + (column - 1)];
       out.Char.UnicodeChar = static_cast<WCHAR>(Cp866ToUnicode(cell.glyph));
       out.Attributes = AttributeOf(cell, blank_text_color);
-      if (!IsBlank(cell.glyph)) blank_text_color = cell.text_color;
+      if (!IsBlankGlyph(cell.glyph)) blank_text_color = cell.text_color;
     }
   }
   if (changed) {

@@ -264,15 +264,44 @@ bool ScreenContains(TmuxSession& session, const std::u32string& text) {
   return false;
 }
 
+// A short window follows the cursor up and down.
 TEST_F(E2eTest, AfterAResizeTheScreenIsDrawnAgain) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(ReachMenu());
-  zim().Resize(50, 15);
-  // A wrong key on the small window: its report shows near the cursor.
+  zim().Resize(kColumns, 15);
+  // A wrong key on the short window: its report shows near the cursor.
   zim().Key("Escape");
   ASSERT_TRUE(ScreenContains(zim(), U"Не так нажаль!!!"));
   zim().Resize(kColumns, kRows);
   EXPECT_TRUE(ShowsScreen(zim(), "menu_wrong1"));
+}
+
+// A window narrower than the screen shows the notice instead; keys typed
+// meanwhile are taken, and the screen comes back once the window is wide
+// enough.
+TEST_F(E2eTest, ANarrowWindowShowsTheNoticeUntilItIsWideEnough) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMenu());
+  zim().Resize(60, 20);
+  ASSERT_TRUE(ShowsScreen(zim(), "narrow_60x20"));
+  zim().Key("Escape");  // a wrong key, reported on the screen not seen
+  zim().Resize(30, 8);
+  ASSERT_TRUE(ShowsScreen(zim(), "narrow_30x8"));
+  zim().Resize(kColumns, kRows);
+  ASSERT_TRUE(ShowsScreen(zim(), "menu_wrong1"));
+  zim().Resize(79, kRows);
+  zim().Type("N");  // the NE555, chosen while narrow
+  zim().Resize(kColumns, kRows);
+  EXPECT_TRUE(ShowsScreen(zim(), "ne555_prompt"));
+}
+
+// Started on a narrow window, the program shows the notice at once, and its
+// break key leaves it from there.
+TEST_F(E2eTest, StartedNarrowTheNoticeShowsAndTheBreakKeyLeaves) {
+  ASSERT_TRUE(Start(kRunZim, 30, 8));
+  ASSERT_TRUE(ShowsScreen(zim(), "narrow_30x8"));
+  zim().Key("C-\\");
+  EXPECT_TRUE(EndedWith(kBreakStatus));
 }
 
 TEST_F(E2eTest, OnALargerWindowTheScreenStandsTopLeftAndScrollsAtRow25) {

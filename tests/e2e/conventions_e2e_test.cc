@@ -213,11 +213,12 @@ class CharsetSession : public E2eParamTest<CharsetCase> {
     }
   }
 
-  // Starts the program in the locale, on a terminal in its character set.
-  ::testing::AssertionResult StartInCharset() {
+  // Starts the program in the locale, on a terminal in its character set
+  // (of the size given: the relay takes the window's size once).
+  ::testing::AssertionResult StartInCharset(int columns = kColumns, int rows = kRows) {
     return Start("\"" + std::string(ZIM_CHARSET_RELAY) + "\" " + GetParam().charset +
                      " env LC_ALL=" + GetParam().locale + " \"$ZIM\"",
-                 kColumns, kRows, {kLocalePath});
+                 columns, rows, {kLocalePath});
   }
 
   // Waits for the golden screen `name` as the terminal in the set shows it.
@@ -260,6 +261,14 @@ TEST_P(CharsetSession, WrongCyrillicKeyIsReportedAndTheBreakKeyEnds) {
   ASSERT_TRUE(Shows("menu"));
   zim().Type("щ");  // no command
   ASSERT_TRUE(Shows("menu_wrong1"));
+  zim().Key("C-\\");
+  EXPECT_TRUE(EndedWith(255));
+}
+
+// The notice of a narrow window comes in the set too.
+TEST_P(CharsetSession, TheNarrowWindowNoticeIsInTheSet) {
+  ASSERT_TRUE(StartInCharset(60, 20));
+  ASSERT_TRUE(Shows("narrow_60x20"));
   zim().Key("C-\\");
   EXPECT_TRUE(EndedWith(255));
 }

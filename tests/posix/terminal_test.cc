@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "ansi/narrow_notice.h"
 #include "screen/cp866.h"
 #include "screen/screen.h"
 #include "support/input_list.h"
@@ -106,6 +107,16 @@ class TerminalTest : public ::testing::Test {
   void WaitForQueuedInput(int count) {
     int queued = 0;
     while (ioctl(slave_, FIONREAD, &queued) == 0 && queued < count) poll(nullptr, 0, 1);
+  }
+  // The window resized to `rows` x `columns` while `terminal` waits for a
+  // key: `key` typed and read, and what was drawn meanwhile fed to `vt`.
+  void ResizeWhileWaiting(Terminal& terminal, VirtualTerminal& vt, int rows, int columns, char key) {
+    SetSize(rows, columns);
+    vt.Resize(rows, columns);
+    raise(SIGWINCH);
+    Type(std::string(1, key));
+    EXPECT_EQ(terminal.Read(), Input::Key(static_cast<uint8_t>(key)));
+    vt.Feed(TakeOutput());
   }
   void CloseMaster() {
     close(master_);
@@ -550,20 +561,20 @@ TEST_F(TerminalTest, ALargerTerminalShowsTheScreenTopLeftAndBlanksTheRest) {
 }
 
 TEST_F(TerminalTest, AShorterTerminalFollowsTheCursor) {
-  SetSize(24, 60);
-  VirtualTerminal vt(24, 60);
+  SetSize(24, 80);
+  VirtualTerminal vt(24, 80);
   Terminal terminal(slave_, output_[1], kTerm);
   Screen screen = SampleScreen();
   terminal.Present(screen);  // cursor on row 12: rows 1-24
   vt.Feed(TakeOutput());
   ExpectShows(vt, screen, 1);
 
-  screen.MoveCursor(70, 25);  // beyond the columns that fit
+  screen.MoveCursor(70, 25);  // below the rows that fit
   terminal.Present(screen);
   vt.Feed(TakeOutput());
   ExpectShows(vt, screen, 2);
   EXPECT_EQ(vt.row(), 24);
-  EXPECT_EQ(vt.column(), 60);
+  EXPECT_EQ(vt.column(), 70);
 
   screen.MoveCursor(1, 25);
   screen.WriteLine("scrolled");  // the screen scrolls under the window
@@ -602,14 +613,41 @@ TEST_F(TerminalTest, AResizeWhileWaitingForAKeyRedrawsAtOnce) {
   terminal.Present(screen);
   vt.Feed(TakeOutput());
 
-  SetSize(10, 40);
-  vt.Resize(10, 40);
-  raise(SIGWINCH);
-  Type("k");
-  EXPECT_EQ(terminal.Read(), Input::Key('k'));
-  vt.Feed(TakeOutput());
+  ResizeWhileWaiting(terminal, vt, 10, 80, 'k');
   ExpectShows(vt, screen, 16);
   EXPECT_EQ(vt.row(), 10);
+}
+
+// Narrower than the screen: the notice, naming the terminal's quit key,
+// stands in for it while keys are still read; wide enough again, the screen
+// is drawn at once.
+TEST_F(TerminalTest, ANarrowTerminalShowsTheNoticeUntilItIsWideEnough) {
+  termios settings = original_;
+  settings.c_cc[VQUIT] = 0x07;  // Ctrl-G as this terminal's quit key
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &settings), 0);
+  SetSize(20, 60);
+  VirtualTerminal vt(20, 60);
+  Terminal terminal(slave_, output_[1], kTerm);
+  Screen screen = SampleScreen();
+  terminal.Present(screen);
+  vt.Feed(TakeOutput());
+  const Screen notice = NarrowNotice(20, 60, 0x07);
+  ExpectShows(vt, notice, 1);
+  EXPECT_EQ(vt.row(), notice.CursorRow());
+  EXPECT_EQ(vt.column(), notice.CursorColumn());
+
+  Type("k");
+  EXPECT_EQ(terminal.Read(), Input::Key('k'));
+  screen.MoveCursor(1, 3);
+  screen.WriteText("typed while narrow");
+  terminal.Present(screen);
+  vt.Feed(TakeOutput());
+  ExpectShows(vt, notice, 1);
+
+  ResizeWhileWaiting(terminal, vt, 20, 80, 'j');
+  ExpectShows(vt, screen, 1);
+  EXPECT_EQ(vt.row(), 3);
+  EXPECT_EQ(vt.column(), 19);
 }
 
 TEST_F(TerminalTest, RestoreLeavesTheScreenAndGoesOnBelowTheCursor) {
@@ -672,6 +710,96 @@ TEST_F(TerminalTest, RestoreWritesALineEndOnlyAfterText) {
     } else {
       ExpectShows(vt, screen, 1);
     }
+  }
+}
+
+// Drawn through the pseudo-terminal itself, under each output setting of
+// the terminal device: what reaches the terminal (the master side) shows
+// every frame exactly, on a terminal whose line feed keeps the column.
+TEST_F(TerminalTest, EveryOutputSettingShowsTheScreens) {
+  struct Case {
+    const char* what;
+    tcflag_t flags;  // of OPOST, ONLCR, OCRNL, ONLRET, ONOCR, OLCUC
+  };
+  const Case cases[] = {
+      {"opost onlcr (the usual)", OPOST | ONLCR},
+      {"opost alone", OPOST},
+      {"-opost", ONLCR | OCRNL},
+      {"ocrnl", OPOST | OCRNL},
+      {"onlret", OPOST | ONLRET},
+      {"ocrnl onlret", OPOST | OCRNL | ONLRET},
+      {"onlcr ocrnl", OPOST | ONLCR | OCRNL},
+      {"onlcr onlret", OPOST | ONLCR | ONLRET},
+      {"onocr", OPOST | ONOCR},
+      {"onlret onocr", OPOST | ONLRET | ONOCR},
+#ifdef OLCUC
+      {"olcuc", OPOST | ONLCR | OLCUC},
+#endif
+  };
+  tcflag_t all = OPOST | ONLCR | OCRNL | ONLRET | ONOCR;
+#ifdef OLCUC
+  all |= OLCUC;
+#endif
+  fcntl(master_, F_SETFL, O_NONBLOCK);
+  auto drain_master = [&] {
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+      pollfd ready = {master_, POLLIN, 0};
+      if (poll(&ready, 1, 30) <= 0) break;
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, buffer + n);
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    termios settings = original_;
+    settings.c_oflag = (settings.c_oflag & ~all) | c.flags;
+    ASSERT_EQ(tcsetattr(slave_, TCSANOW, &settings), 0);
+    drain_master();
+    VirtualTerminal vt(kScreenRows, kScreenColumns);
+    {
+      Terminal terminal(slave_, slave_, kTerm);
+      Screen screen = SampleScreen();
+      terminal.Present(screen);
+      vt.Feed(drain_master());
+      ExpectShows(vt, screen, 1);
+
+      // Changes at the start of rows below and above the cursor, and one
+      // that scrolls the screen.
+      screen.SetTextColor(14);
+      for (const int row : {3, 14, 15, 21}) {
+        screen.MoveCursor(1, row);
+        screen.WriteText("new " + std::to_string(row));
+      }
+      screen.MoveCursor(1, 16);
+      terminal.Present(screen);
+      vt.Feed(drain_master());
+      ExpectShows(vt, screen, 1);
+      EXPECT_EQ(vt.row(), 16);
+      EXPECT_EQ(vt.column(), 1);
+
+      screen.MoveCursor(1, 25);
+      screen.WriteLine("scrolled");
+      screen.WriteLine("");
+      terminal.Present(screen);
+      vt.Feed(drain_master());
+      ExpectShows(vt, screen, 1);
+
+      screen.MoveCursor(7, 10);  // the shell goes on at column 1 of row 11
+      terminal.Present(screen);
+      terminal.Restore();
+      vt.Feed(drain_master());
+      ExpectShows(vt, screen, 1);
+      EXPECT_EQ(vt.row(), 11);
+      EXPECT_EQ(vt.column(), 1);
+    }
+    termios after{};
+    ASSERT_EQ(tcgetattr(slave_, &after), 0);
+    EXPECT_EQ(after.c_oflag, settings.c_oflag);
+    if (HasFailure()) return;
   }
 }
 

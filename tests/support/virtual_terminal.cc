@@ -34,10 +34,10 @@ void VirtualTerminal::Feed(const std::string& bytes) {
       i = Sequence(bytes, i);
       continue;
     }
-    if (byte == '\r') {
+    if (byte == '\r' && !options_.carriage_return_feeds_line) {
       column_ = 1;
       wrap_pending_ = false;
-    } else if (byte == '\n') {
+    } else if (byte == '\n' || byte == '\r') {
       LineFeed();
       if (options_.line_feed_returns) column_ = 1;
       wrap_pending_ = false;

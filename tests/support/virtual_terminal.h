@@ -30,6 +30,9 @@ class VirtualTerminal {
     // A line feed goes to column 1 as well (a terminal device that turns LF
     // into CR LF).
     bool line_feed_returns = false;
+    // A carriage return is a line feed (a terminal device that turns CR
+    // into LF on the way).
+    bool carriage_return_feeds_line = false;
   };
 
   VirtualTerminal(int rows, int columns) : VirtualTerminal(rows, columns, Options{}) {}

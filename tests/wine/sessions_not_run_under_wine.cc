@@ -20,6 +20,12 @@ const char* SessionNotRunHere(const ::testing::TestInfo& test) {
       {"Signals/TerminatingSignal.", "POSIX signals: a Windows program has none"},
       {"E2eTest.AfterAResizeTheScreenIsDrawnAgain",
        "wine's console on a terminal reports no window size changes to the program"},
+      {"E2eTest.ANarrowWindowShowsTheNoticeUntilItIsWideEnough",
+       "the notice of a narrow window is the terminal program's (the console front end shows the columns that "
+       "fit), and wine's console on a terminal reports no window size changes"},
+      {"E2eTest.StartedNarrowTheNoticeShowsAndTheBreakKeyLeaves",
+       "the notice of a narrow window is the terminal program's (the console front end shows the columns that "
+       "fit), and it names the terminal's quit key"},
   };
   const std::string name = std::string(test.test_suite_name()) + "." + test.name();
   for (const NotRun& entry : kNotRun) {
