@@ -180,7 +180,7 @@ void OnFatalSignal(int signal_number) {
       digits[count++] = static_cast<char>('0' + row % 10);
     }
     while (count > 0) text[n++] = digits[--count];
-    Append(text, n, g_fatal_line_end ? ";1H\r\n" : ";1H");
+    Append(text, n, g_fatal_line_end ? ";1H\n" : ";1H");
     WriteRaw(g_fatal_output_fd, text, n);
   }
   if (g_fatal_have_settings) tcsetattr(g_fatal_input_fd, TCSANOW, &g_fatal_settings);

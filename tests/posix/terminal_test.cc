@@ -199,7 +199,7 @@ TEST_F(TerminalTest, FatalSignalRestoresTheTerminalAndStillKills) {
     ASSERT_EQ(tcgetattr(slave_, &after), 0);
     EXPECT_TRUE(SameSettings(after, original_)) << "signal " << fatal;
     const std::string out = TakeOutput();
-    const std::string tail = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[17;1H\r\n";
+    const std::string tail = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[17;1H\n";
     EXPECT_TRUE(out.size() >= tail.size() && out.substr(out.size() - tail.size()) == tail) << "signal " << fatal;
   }
 }
