@@ -48,8 +48,9 @@ constexpr std::string_view kUsageEnglish =
     "                             the constant k of a built circuit\n"
     "  help [COMMAND]             this text, or one command's\n"
     "Circuits: nand, nor, inverter (inv), ne555 (555), multivibrator (mv).\n"
-    "Values: 4700, 4.7E3, 4k7, 4.7k, 4,7к, 1R5 ohms; 100n, 0.1u, 2n2, 100нФ\n"
-    "farads (a bare number is microfarads, as on the screen); 1k, 1kHz hertz.\n"
+    "Values: 4700, 4.7E3, 4k7, 4.7k, 4,7k, 1R5 ohms; 100n, 0.1u, 2n2, 100nF\n"
+    "farads (a bare number is microfarads, as on the screen); 1k, 1kHz hertz;\n"
+    "the Russian prefixes and units as well.\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
@@ -100,9 +101,9 @@ constexpr std::string_view kUsageRussian =
     "Клавиши, редактирование строки и сценарии через канал: man zim.\n";
 
 constexpr std::string_view kValueFormsEnglish =
-    "accepted: 4700, 4.7E3, 4.7k, 4k7, 4,7к, 1R5, 4.7kOhm (ohms); 100n, 0.1u, 2n2, 4u7, 100нФ, 2,2мк, 0.1 "
-    "(microfarads without a prefix or unit); 1000, 1k, 1kHz, 1кГц (hertz); prefixes p n u µ m k M G and "
-    "п н мк м к М Г";
+    "accepted: 4700, 4.7E3, 4.7k, 4k7, 4,7k, 1R5, 4.7kOhm (ohms); 100n, 0.1u, 2n2, 4u7, 100nF, 2,2u, 0.1 "
+    "(microfarads without a prefix or unit); 1000, 1k, 1kHz (hertz); prefixes p n u m k M G, and the Russian "
+    "prefixes and units";
 constexpr std::string_view kValueFormsRussian =
     "можно: 4700, 4.7E3, 4.7k, 4k7, 4,7к, 1R5, 4,7кОм (Ом); 100н, 0.1u, 2n2, 4u7, 100нФ, 2,2мк, 0.1 "
     "(микрофарады, если нет приставки и единицы); 1000, 1k, 1кГц (Гц); приставки p n u µ m k M G и "
@@ -515,12 +516,12 @@ CommandOutput RunCalc(const Invocation& call) {
                "), k = " + KText(design.design->k) + "\n";
   output.out += "R1 = " + RText(call, row.r) + ", C1 = " + CText(call, row.c) + "\n";
   output.out += RenderTable({
-      {std::string(call.Say("frequency", "частота")), "=",
+      {std::string(call.Say("frequency", "частота")),
        ScreenFrequency(row) + " " + std::string(UnitName(Unit::kHertz, call.language)),
-       "(" + ScaledText(row.frequency, Unit::kHertz, call.language) + ")"},
-      {std::string(call.Say("period", "период")), "=",
+       ScaledText(row.frequency, Unit::kHertz, call.language)},
+      {std::string(call.Say("period", "период")),
        ScreenPeriod(row) + " " + std::string(UnitName(Unit::kSecond, call.language)),
-       "(" + ScaledText(row.period, Unit::kSecond, call.language) + ")"},
+       ScaledText(row.period, Unit::kSecond, call.language)},
   });
   if (tolerance.tolerance) {
     char parts[64];
@@ -801,7 +802,7 @@ CommandOutput RunCalibrate(const Invocation& call) {
   std::snprintf(ratio, sizeof ratio, "%.4f", calibration.ratio);
   output.out = std::string(design.design->circuit->name) + ": R1 = " + RText(call, *r) + ", C1 = " + CText(call, *c) +
                ", " + std::string(call.Say("measured ", "измерено ")) +
-               ScaledText(measured->si_double, Unit::kHertz, call.language) + "\n" + found + " (" + ratio +
+               PartText(measured->decimal, Unit::kHertz, call.language) + "\n" + found + " (" + ratio +
                std::string(call.Say(" of the book constant ", " от постоянной по справочнику ")) + KText(book) + ")\n";
   return output;
 }
