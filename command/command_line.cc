@@ -936,7 +936,7 @@ CommandOutput RunCommand(const Command& command, std::span<const std::string> wo
       std::string value;
       if (equals != std::string::npos) {
         value = word.substr(equals + 1);
-      } else if (i + 1 < words.size()) {
+      } else if (i + 1 < words.size() && words[i + 1].compare(0, 2, "--") != 0) {
         value = words[++i];
       } else {
         return UsageError(language,

@@ -34,6 +34,8 @@ struct ExactDecimal {
   // A number word of the screen's form: plain ("4700", "0.1") for moderate
   // exponents, "47E-12" otherwise.
   std::string Word() const;
+
+  friend bool operator==(const ExactDecimal&, const ExactDecimal&) = default;
 };
 
 // The decimal that a number word of the screen's form stands for, or nothing.
