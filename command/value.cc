@@ -48,7 +48,7 @@ constexpr Prefix kGiga = {"Г", 9};
 
 constexpr std::array<std::string_view, 10> kOhmUnits = {"Ohms", "ohms", "Ohm", "ohm", "OHM",
                                                         "Om",   "om",   "Ом",  "ом",  "Ω"};
-constexpr std::string_view kOhmSign = "Ω";  // U+2126, the ohm sign
+constexpr std::string_view kOhmSign = "\u2126";  // the ohm sign; the list has the Greek capital omega
 constexpr std::array<std::string_view, 3> kFaradUnits = {"F", "Ф", "ф"};
 constexpr std::array<std::string_view, 5> kHertzUnits = {"Hz", "hz", "HZ", "Гц", "гц"};
 

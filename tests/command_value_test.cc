@@ -38,6 +38,8 @@ const Spelling kGood[] = {
     {"4.7 kOhm", Quantity::kResistance, "4700", "4700"},
     {"4700Ω", Quantity::kResistance, "4700", "4700"},
     {"4700 ohm", Quantity::kResistance, "4700", "4700"},
+    {"4k7\u2126", Quantity::kResistance, "4700", "4700"},  // the ohm sign
+    {"4k7\u03a9", Quantity::kResistance, "4700", "4700"},  // the Greek capital omega
     {"1R5", Quantity::kResistance, "1.5", "1.5"},
     {"47R", Quantity::kResistance, "47", "47"},
     {"R47", Quantity::kResistance, "0.47", "0.47"},

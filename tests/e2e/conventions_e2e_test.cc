@@ -17,15 +17,6 @@
 namespace zim_e2e {
 namespace {
 
-// A file the session's command left in its directory ("$D").
-std::optional<std::string> SessionFile(const TmuxSession& session, const std::string& name) {
-  std::ifstream in(session.directory() + "/" + name, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // True when every cell of the screen is blank in the default colours: the
 // program wrote nothing to the terminal.
 ::testing::AssertionResult TerminalUntouched(TmuxSession& session) {
@@ -263,6 +254,17 @@ TEST_P(CharsetSession, WrongCyrillicKeyIsReportedAndTheBreakKeyEnds) {
   ASSERT_TRUE(Shows("menu_wrong1"));
   zim().Key("C-\\");
   EXPECT_TRUE(EndedWith(255));
+}
+
+// A command's Russian output on a terminal in the locale's set: the same
+// letters, sent as that set's bytes.
+TEST_P(CharsetSession, CommandOutputInTheLocalesSet) {
+  ASSERT_TRUE(Start("\"" + std::string(ZIM_CHARSET_RELAY) + "\" " + GetParam().charset +
+                    " env LC_ALL=" + GetParam().locale + " \"$ZIM\" calc ne555 10k 1u --lang ru"));
+  EXPECT_TRUE(EndedWith(0));
+  const std::u32string shown = ShownText(zim().CaptureScreen());
+  EXPECT_NE(shown.find(U"частота  72.20 Гц  72.20 Гц"), std::u32string::npos);
+  EXPECT_NE(shown.find(U"период   0.0139 с  13.85 мс"), std::u32string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CharsetSession,

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,25 @@ inline Step Press(std::string key, std::string screen = "") {
 // ending that its platform does not have, say), or null when it can. Each
 // end-to-end executable links its own answer.
 const char* SessionNotRunHere(const ::testing::TestInfo& test);
+
+// A file the session's command left in its directory ("$D").
+inline std::optional<std::string> SessionFile(const TmuxSession& session, const std::string& name) {
+  std::ifstream in(session.directory() + "/" + name, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The characters of every row of the screen, each row ended by a line end.
+inline std::u32string ShownText(const Capture& screen) {
+  std::u32string shown;
+  for (int row = 0; row < kRows; ++row) {
+    for (const Cell& cell : screen.cells[row]) shown.push_back(cell.ch);
+    shown.push_back(U'\n');
+  }
+  return shown;
+}
 
 class E2eTest : public ::testing::Test {
  protected:

@@ -1,0 +1,107 @@
+// End to end: the design commands of the real program, as a shell runs
+// them: their output, their exit statuses, output that cannot be written,
+// and the language taken from the environment.
+#include <string>
+
+#include "e2e/e2e_fixture.h"
+
+namespace zim_e2e {
+namespace {
+
+struct CommandCase {
+  std::string name;
+  std::string command;  // sh words after the program, redirections included
+  int status;
+  std::string out_contains;  // empty: standard output must be empty
+  std::string err_contains;  // empty: standard error must be empty
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Command : public E2eParamTest<CommandCase> {};
+
+// Standard output and standard error to files unless the case says where.
+TEST_P(Command, AnswersOnItsStreamsWithItsStatus) {
+  const CommandCase& c = GetParam();
+  ASSERT_TRUE(Start("\"$ZIM\" " + c.command + " 2>\"$D/err\""));
+  EXPECT_TRUE(EndedWith(c.status));
+  const auto out = SessionFile(zim(), "out");
+  const auto err = SessionFile(zim(), "err");
+  ASSERT_TRUE(err.has_value());
+  if (c.out_contains.empty()) {
+    EXPECT_TRUE(!out || out->empty()) << *out;
+  } else {
+    ASSERT_TRUE(out.has_value());
+    EXPECT_NE(out->find(c.out_contains), std::string::npos) << *out;
+  }
+  if (c.err_contains.empty()) {
+    EXPECT_EQ(*err, "");
+  } else {
+    EXPECT_NE(err->find(c.err_contains), std::string::npos) << *err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Everywhere, Command,
+    ::testing::Values(
+        CommandCase{"CalcNand", "calc nand 4k7 100n >\"$D/out\"", 0, "frequency  1106.38 Hz  1.106 kHz", ""},
+        CommandCase{"CalcCyrillicValues", "calc nor 4к7 100нФ --json >\"$D/out\"", 0,
+                    "\"screen\":{\"frequency\":\"936.17\",\"period\":\"0.0011\"}", ""},
+        CommandCase{"CompareGates", "compare 4,7k 0,1 >\"$D/out\"", 0, "inverter       0.48   1021.28", ""},
+        CommandCase{"SolveForR", "solve ne555 --freq 1кГц --c 100n >\"$D/out\"", 0, "needed R1 = 7.220 kOhm", ""},
+        CommandCase{"RussianByOption", "calc ne555 10к 1мк --lang ru >\"$D/out\"", 0, "частота  72.20 Гц  72.20 Гц",
+                    ""},
+        CommandCase{"BadValue", "calc nand 4x7 100n >\"$D/out\"", 2, "", "zim: '4x7' is not a resistance value"},
+        CommandCase{"StopWithJson", "calc nand 1000 1E-40 --json >\"$D/out\"", 3, "\"stop\":200", "run-time error 200"},
+        CommandCase{"HelpIntoAFullDevice", "--help >/dev/full", 1, "", "zim: cannot write the output"},
+        CommandCase{"ResultIntoAFullDevice", "calc nand 4k7 100n >/dev/full", 1, "", "zim: cannot write the output"},
+        CommandCase{"VersionWithOutputClosed", "--version >&-", 1, "", "zim: cannot write the output"},
+        CommandCase{"ErrorIntoAFullDeviceStillSaysIt", "calc nand 0 1 >/dev/full", 2, "", "must be greater than zero"}),
+    NameOfCase());
+
+// Written straight to the terminal (the console's wide characters for
+// zim.exe), the Russian output shows its letters.
+TEST_F(E2eTest, RussianOutputOnTheTerminal) {
+  ASSERT_TRUE(Start("\"$ZIM\" calc ne555 10k 1u --lang ru"));
+  EXPECT_TRUE(EndedWith(0));
+  const std::u32string shown = ShownText(zim().CaptureScreen());
+  EXPECT_NE(shown.find(U"частота  72.20 Гц  72.20 Гц"), std::u32string::npos);
+  EXPECT_NE(shown.find(U"R1 = 10 кОм, C1 = 1 мкФ"), std::u32string::npos);
+}
+
+// The language of the locale: LC_ALL, then LC_MESSAGES, then LANG.
+struct LanguageCase {
+  std::string name;
+  std::string environment;  // sh assignments before the program
+  bool russian;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CommandLanguage : public E2eParamTest<LanguageCase> {};
+
+TEST_P(CommandLanguage, FollowsTheLocaleVariables) {
+  const LanguageCase& c = GetParam();
+  ASSERT_TRUE(Start("unset LC_ALL LC_MESSAGES LANG; " + c.environment + " \"$ZIM\" calc ne555 10k 1u >\"$D/out\""));
+  EXPECT_TRUE(EndedWith(0));
+  const auto out = SessionFile(zim(), "out");
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(out->find("частота") != std::string::npos, c.russian) << *out;
+  EXPECT_EQ(out->find("frequency") != std::string::npos, !c.russian) << *out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PosixLocale, CommandLanguage,
+    ::testing::Values(LanguageCase{"Lang", "LANG=ru_RU.UTF-8", true}, LanguageCase{"NoneSet", "", false},
+                      LanguageCase{"MessagesOverLang", "LANG=ru_RU.UTF-8 LC_MESSAGES=C.UTF-8", false},
+                      LanguageCase{"MessagesRussian", "LANG=en_US.UTF-8 LC_MESSAGES=ru_RU.UTF-8", true},
+                      LanguageCase{"AllOverEverything", "LANG=C.UTF-8 LC_MESSAGES=C.UTF-8 LC_ALL=ru_RU.UTF-8", true},
+                      LanguageCase{"EmptyAllIsNotSet", "LC_ALL= LANG=ru_RU.UTF-8", true}),
+    NameOfCase());
+
+}  // namespace
+}  // namespace zim_e2e
