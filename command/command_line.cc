@@ -281,7 +281,7 @@ std::string CText(const Invocation& call, const Value& c) {
 
 std::string ErrorText(double percent) {
   char text[32];
-  std::snprintf(text, sizeof text, "%+.2f %%", percent);
+  std::snprintf(text, sizeof text, "%+.3f %%", percent);
   return text;
 }
 
@@ -667,8 +667,8 @@ CommandOutput RunSolve(const Invocation& call) {
     return output;
   }
   output.out = std::string(design.design->circuit->name) + ", k = " + KText(design.design->k) + ": " +
-               std::string(call.Say("wanted ", "нужно ")) +
-               ScaledText(frequency->si_double, Unit::kHertz, call.language) + ", " + heading + "\n";
+               std::string(call.Say("wanted ", "нужно ")) + PartText(frequency->decimal, Unit::kHertz, call.language) +
+               ", " + heading + "\n";
   if (solution.needed) {
     const Unit unit = solved == Quantity::kResistance ? Unit::kOhm : Unit::kFarad;
     output.out += std::string(call.Say("needed ", "нужно ")) + (solved == Quantity::kResistance ? "R1" : "C1") + " = " +
@@ -725,7 +725,7 @@ CommandOutput RunTable(const Invocation& call) {
 
   std::vector<DesignRow> rows;
   for (const ExactDecimal& decimal :
-       SeriesValuesIn(*series.r, range.range->first, range.range->second, Quantity::kResistance)) {
+       SeriesValuesIn(*series.r, range.range->first.decimal, range.range->second.decimal)) {
     const auto r = ValueOfDecimal(decimal, Quantity::kResistance);
     if (!r) continue;
     DesignRow row = CalculateRow(*design.design, *r, *c);

@@ -266,6 +266,24 @@ ValueReading ReadValue(std::string_view text, Quantity quantity) {
   return reading;
 }
 
+int CompareDecimal(const ExactDecimal& a, const ExactDecimal& b) {
+  const int sign_a = a.IsZero() ? 0 : (a.negative ? -1 : 1);
+  const int sign_b = b.IsZero() ? 0 : (b.negative ? -1 : 1);
+  if (sign_a != sign_b) return sign_a < sign_b ? -1 : 1;
+  if (sign_a == 0) return 0;
+  // The power of ten of the leading digit first, then the digits.
+  const int64_t lead_a = a.exponent + static_cast<int64_t>(a.digits.size());
+  const int64_t lead_b = b.exponent + static_cast<int64_t>(b.digits.size());
+  int magnitude = 0;
+  if (lead_a != lead_b) {
+    magnitude = lead_a < lead_b ? -1 : 1;
+  } else {
+    const int order = a.digits.compare(b.digits);  // a shorter prefix is the smaller: trailing zeros are dropped
+    magnitude = (order > 0) - (order < 0);
+  }
+  return sign_a * magnitude;
+}
+
 int CompareExtended(const Extended& a, const Extended& b) {
   const int sign_a = a.IsZero() ? 0 : (a.negative ? -1 : 1);
   const int sign_b = b.IsZero() ? 0 : (b.negative ? -1 : 1);

@@ -71,6 +71,9 @@ struct ValueReading {
 // taken.
 ValueReading ReadValue(std::string_view text, Quantity quantity);
 
+// -1, 0 or 1 as a < b, a == b or a > b, exactly.
+int CompareDecimal(const ExactDecimal& a, const ExactDecimal& b);
+
 // -1, 0 or 1 as a < b, a == b or a > b.
 int CompareExtended(const Extended& a, const Extended& b);
 

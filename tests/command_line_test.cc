@@ -525,7 +525,7 @@ std::vector<DesignRow> AllRows(const Design& design, const Series& series, const
   std::vector<DesignRow> rows;
   const Value low = quantity == Quantity::kResistance ? V("1e-6", quantity) : V("1e-20F", quantity);
   const Value high = quantity == Quantity::kResistance ? V("1e15", quantity) : V("1e6F", quantity);
-  for (const ExactDecimal& decimal : SeriesValuesIn(series, low, high, quantity)) {
+  for (const ExactDecimal& decimal : SeriesValuesIn(series, low.decimal, high.decimal)) {
     const Value part = *ValueOfDecimal(decimal, quantity);
     DesignRow row =
         quantity == Quantity::kResistance ? CalculateRow(design, part, other) : CalculateRow(design, other, part);
@@ -605,15 +605,14 @@ TEST(SolveTest, BothPartsAgainstEveryPairInTheRanges) {
     // Brute force: for each capacitor the best resistor of the whole series,
     // kept when it lies in the range.
     std::vector<double> expected;
-    for (const ExactDecimal& cd :
-         SeriesValuesIn(*ranges.c_series, ranges.c_low, ranges.c_high, Quantity::kCapacitance)) {
+    for (const ExactDecimal& cd : SeriesValuesIn(*ranges.c_series, ranges.c_low.decimal, ranges.c_high.decimal)) {
       const Value cv = *ValueOfDecimal(cd, Quantity::kCapacitance);
       const auto rows = AllRows(design, *ranges.r_series, cv, Quantity::kResistance, frequency.si_double);
       const auto best = std::min_element(rows.begin(), rows.end(), [](const DesignRow& a, const DesignRow& b) {
         return std::fabs(a.error_percent) < std::fabs(b.error_percent);
       });
-      if (CompareExtended(best->r.screen, ranges.r_low.screen) < 0 ||
-          CompareExtended(best->r.screen, ranges.r_high.screen) > 0) {
+      if (CompareDecimal(best->r.decimal, ranges.r_low.decimal) < 0 ||
+          CompareDecimal(best->r.decimal, ranges.r_high.decimal) > 0) {
         continue;
       }
       expected.push_back(std::fabs(best->error_percent));
@@ -642,8 +641,8 @@ TEST(SolveTest, TextAndJsonOfTheKnownAnswer) {
   ASSERT_NE(first, std::string::npos);
   ASSERT_NE(second, std::string::npos);
   EXPECT_LT(first, second);
-  EXPECT_NE(text.out.find("-3.73 %"), std::string::npos);
-  EXPECT_NE(text.out.find("+6.18 %"), std::string::npos);
+  EXPECT_NE(text.out.find("-3.733 %"), std::string::npos);
+  EXPECT_NE(text.out.find("+6.176 %"), std::string::npos);
 
   const std::string json = Zim({"solve", "ne555", "--freq", "1k", "--c", "100n", "--tol", "5", "--json"}).out;
   EXPECT_EQ(NumberMember(json, "frequency"), 1000);
@@ -710,13 +709,13 @@ TEST(SeriesTest, ThePublishedTables) {
 TEST(SeriesTest, ValuesInARangeAndNeighbours) {
   const Series& e12 = *FindSeries("E12");
   const auto values =
-      SeriesValuesIn(e12, V("1k", Quantity::kResistance), V("10k", Quantity::kResistance), Quantity::kResistance);
+      SeriesValuesIn(e12, V("1k", Quantity::kResistance).decimal, V("10k", Quantity::kResistance).decimal);
   ASSERT_EQ(values.size(), 13u);
   EXPECT_EQ(values.front().Word(), "1000");
   EXPECT_EQ(values[6].Word(), "3300");
   EXPECT_EQ(values.back().Word(), "10000");
-  const auto caps = SeriesValuesIn(e12, V("100p", Quantity::kCapacitance), V("1000u", Quantity::kCapacitance),
-                                   Quantity::kCapacitance);
+  const auto caps =
+      SeriesValuesIn(e12, V("100p", Quantity::kCapacitance).decimal, V("1000u", Quantity::kCapacitance).decimal);
   EXPECT_EQ(caps.size(), 7u * 12 + 1);
   EXPECT_EQ(caps.front().Word(), "0.0001");  // in microfarads
   EXPECT_EQ(caps.back().Word(), "1000");
