@@ -116,8 +116,12 @@ std::string ScaledText(double x, Unit unit, Language language) {
     if (*c >= '0' && *c <= '9') digits += *c;
   }
   const std::size_t whole = static_cast<std::size_t>(power - group) + 1;
-  std::string number = (x < 0 ? "-" : "") + digits.substr(0, whole);
-  if (whole < digits.size()) number += "." + digits.substr(whole);
+  std::string number(x < 0 ? "-" : "");
+  number.append(digits, 0, whole);
+  if (whole < digits.size()) {
+    number += '.';
+    number.append(digits, whole);
+  }
   return number + " " + std::string(language == Language::kRussian ? prefix->russian : prefix->english) + name;
 }
 
