@@ -106,39 +106,41 @@ double ErrorPercent(const DesignRow& row, double wanted) {
   return ErrorOf(row.frequency, wanted);
 }
 
-Solution SolveForR(const Design& design, const Value& frequency, const Value& c, const Series& series) {
+namespace {
+
+// The part of `solved` for `frequency` with the other part as given.
+Solution SolveFor(const Design& design, const Value& frequency, const Value& other, const Series& series,
+                  Quantity solved) {
   Solution solution;
-  // C as the calculation stores it; R1 = 1 only to run the steps up to it.
-  const CalculationOutcome farads = Calculate(design.formula(), design.k, ExtendedFromInt(1), c.screen);
-  if (farads.stop && farads.stop->step <= kStepFarads) {
-    solution.stop = farads.stop;
+  // The other part as the calculation stores it: R1 by itself, or C from C1
+  // (with R1 = 1 only to run the steps up to it).
+  const bool for_r = solved == Quantity::kResistance;
+  const CalculationOutcome stored =
+      for_r ? Calculate(design.formula(), design.k, ExtendedFromInt(1), other.screen) : AssignR1(other.screen);
+  if (stored.stop && stored.stop->step <= kStepFarads) {
+    solution.stop = stored.stop;
     return solution;
   }
-  if (farads.values.C.value().IsZero()) {
+  const Extended& part = for_r ? stored.values.C.value() : stored.values.R1.value();
+  if (part.IsZero()) {
     solution.stop = CalculationStop{kStatusDivisionByZero, kStepFirstResult};
     return solution;
   }
-  const Extended needed = PartFor(design, frequency.si, farads.values.C.value());
+  const Extended needed = PartFor(design, frequency.si, part);
   solution.needed = needed;
-  Neighbours(solution, design, frequency, series, needed, Quantity::kResistance, c);
+  // The series is looked up in the screen's unit: microfarads for C.
+  Neighbours(solution, design, frequency, series, for_r ? needed : Divide(needed, Micro()), solved, other);
   return solution;
 }
 
+}  // namespace
+
+Solution SolveForR(const Design& design, const Value& frequency, const Value& c, const Series& series) {
+  return SolveFor(design, frequency, c, series, Quantity::kResistance);
+}
+
 Solution SolveForC(const Design& design, const Value& frequency, const Value& r, const Series& series) {
-  Solution solution;
-  const CalculationOutcome ohms = AssignR1(r.screen);
-  if (ohms.stop) {
-    solution.stop = ohms.stop;
-    return solution;
-  }
-  if (ohms.values.R1.value().IsZero()) {
-    solution.stop = CalculationStop{kStatusDivisionByZero, kStepFirstResult};
-    return solution;
-  }
-  const Extended needed = PartFor(design, frequency.si, ohms.values.R1.value());
-  solution.needed = needed;
-  Neighbours(solution, design, frequency, series, Divide(needed, Micro()), Quantity::kCapacitance, r);
-  return solution;
+  return SolveFor(design, frequency, r, series, Quantity::kCapacitance);
 }
 
 Solution SolveForBoth(const Design& design, const Value& frequency, const PartRanges& ranges, std::size_t count) {

@@ -27,20 +27,9 @@ TEST_P(Command, AnswersOnItsStreamsWithItsStatus) {
   const CommandCase& c = GetParam();
   ASSERT_TRUE(Start("\"$ZIM\" " + c.command + " 2>\"$D/err\""));
   EXPECT_TRUE(EndedWith(c.status));
-  const auto out = SessionFile(zim(), "out");
-  const auto err = SessionFile(zim(), "err");
-  ASSERT_TRUE(err.has_value());
-  if (c.out_contains.empty()) {
-    EXPECT_TRUE(!out || out->empty()) << *out;
-  } else {
-    ASSERT_TRUE(out.has_value());
-    EXPECT_NE(out->find(c.out_contains), std::string::npos) << *out;
-  }
-  if (c.err_contains.empty()) {
-    EXPECT_EQ(*err, "");
-  } else {
-    EXPECT_NE(err->find(c.err_contains), std::string::npos) << *err;
-  }
+  ASSERT_TRUE(SessionFile(zim(), "err").has_value());
+  EXPECT_TRUE(StreamHolds(SessionFile(zim(), "out"), c.out_contains));
+  EXPECT_TRUE(StreamHolds(SessionFile(zim(), "err"), c.err_contains));
 }
 
 INSTANTIATE_TEST_SUITE_P(

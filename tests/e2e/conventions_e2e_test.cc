@@ -59,16 +59,8 @@ TEST_P(Options, AnswerWithoutTouchingTheTerminal) {
   const auto out = SessionFile(zim(), "out");
   const auto err = SessionFile(zim(), "err");
   ASSERT_TRUE(out && err);
-  if (c.out_contains.empty()) {
-    EXPECT_EQ(*out, "");
-  } else {
-    EXPECT_NE(out->find(c.out_contains), std::string::npos) << *out;
-  }
-  if (c.err_contains.empty()) {
-    EXPECT_EQ(*err, "");
-  } else {
-    EXPECT_NE(err->find(c.err_contains), std::string::npos) << *err;
-  }
+  EXPECT_TRUE(StreamHolds(out, c.out_contains));
+  EXPECT_TRUE(StreamHolds(err, c.err_contains));
   EXPECT_EQ(out->find('\x1b'), std::string::npos) << "an escape sequence on standard output";
   EXPECT_EQ(err->find('\x1b'), std::string::npos) << "an escape sequence on standard error";
   EXPECT_TRUE(TerminalUntouched(zim()));

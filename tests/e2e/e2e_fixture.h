@@ -50,6 +50,17 @@ inline std::optional<std::string> SessionFile(const TmuxSession& session, const 
   return text.str();
 }
 
+// A stream's text holds `part`, or, when `part` is empty, is empty (or was
+// never written).
+inline ::testing::AssertionResult StreamHolds(const std::optional<std::string>& text, const std::string& part) {
+  if (part.empty()) {
+    if (!text || text->empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not empty: " << *text;
+  }
+  if (text && text->find(part) != std::string::npos) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no \"" << part << "\" in: " << text.value_or("<nothing>");
+}
+
 // The characters of every row of the screen, each row ended by a line end.
 inline std::u32string ShownText(const Capture& screen) {
   std::u32string shown;
