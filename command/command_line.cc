@@ -308,12 +308,12 @@ std::string RowJson(const Design& design, const DesignRow& row, const std::optio
   std::string json = "{\"circuit\":" + JsonString(design.circuit->name) + ",\"k\":" + KText(design.k) +
                      ",\"r\":" + JsonNumber(row.r.si_double) + ",\"c\":" + JsonNumber(row.c.si_double) +
                      ",\"frequency\":" + JsonNumber(row.frequency) + ",\"period\":" + JsonNumber(row.period) +
-                     ",\"screen\":{\"frequency\":" + JsonString(ScreenFrequency(row)) +
+                     R"(,"screen":{"frequency":)" + JsonString(ScreenFrequency(row)) +
                      ",\"period\":" + JsonString(ScreenPeriod(row)) + "}";
   if (error) json += ",\"error_percent\":" + JsonNumber(*error);
   if (tolerance) {
     const auto [low, high] = Band(row.frequency, *tolerance);
-    json += ",\"band\":{\"low\":" + JsonNumber(low) + ",\"high\":" + JsonNumber(high) + "}";
+    json += R"(,"band":{"low":)" + JsonNumber(low) + R"(,"high":)" + JsonNumber(high) + "}";
   }
   return json + "}";
 }
@@ -556,8 +556,7 @@ CommandOutput RunCompare(const Invocation& call) {
 
   std::vector<std::pair<Design, DesignRow>> rows;
   for (const Circuit& circuit : Circuits()) {
-    Invocation one = call;
-    DesignRead design = ReadDesign(one, circuit.name);
+    DesignRead design = ReadDesign(call, circuit.name);
     if (!design.design) return design.error;
     const DesignRow row = CalculateRow(*design.design, *r.value, *c.value);
     if (row.outcome.stop) return StopOutput(call, *design.design, *row.outcome.stop);
@@ -578,7 +577,7 @@ CommandOutput RunCompare(const Invocation& call) {
   std::vector<std::vector<std::string>> table;
   std::vector<std::string> header = {std::string(call.Say("circuit", "схема")), "k"};
   for (auto& cell : ResultHeader(call)) header.push_back(cell);
-  if (tolerance.tolerance) header.push_back(std::string(call.Say("band", "разброс")));
+  if (tolerance.tolerance) header.emplace_back(call.Say("band", "разброс"));
   table.push_back(header);
   for (const auto& [design, row] : rows) {
     std::vector<std::string> cells = {std::string(design.circuit->name), KText(design.k)};
@@ -654,7 +653,7 @@ CommandOutput RunSolve(const Invocation& call) {
     output.out = "{\"circuit\":" + JsonString(design.design->circuit->name) + ",\"k\":" + KText(design.design->k) +
                  ",\"frequency\":" + JsonNumber(frequency->si_double);
     if (solution.needed) {
-      output.out += std::string(",\"needed\":{\"") + (solved == Quantity::kResistance ? "r" : "c") +
+      output.out += std::string(R"(,"needed":{")") + (solved == Quantity::kResistance ? "r" : "c") +
                     "\":" + JsonNumber(ToDouble(*solution.needed)) + "}";
     }
     output.out += ",\"choices\":[";
@@ -688,8 +687,8 @@ CommandOutput RunSolve(const Invocation& call) {
     header = {solved == Quantity::kResistance ? r_head : c_head};
   }
   for (auto& cell : ResultHeader(call)) header.push_back(cell);
-  header.push_back(std::string(call.Say("error", "ошибка")));
-  if (tolerance.tolerance) header.push_back(std::string(call.Say("band", "разброс")));
+  header.emplace_back(call.Say("error", "ошибка"));
+  if (tolerance.tolerance) header.emplace_back(call.Say("band", "разброс"));
   table.push_back(header);
   for (const DesignRow& row : solution.choices) {
     std::vector<std::string> cells;
@@ -760,7 +759,7 @@ CommandOutput RunTable(const Invocation& call) {
   std::vector<std::vector<std::string>> table;
   std::vector<std::string> header = {"R1"};
   for (auto& cell : ResultHeader(call)) header.push_back(cell);
-  if (tolerance.tolerance) header.push_back(std::string(call.Say("band", "разброс")));
+  if (tolerance.tolerance) header.emplace_back(call.Say("band", "разброс"));
   table.push_back(header);
   for (const DesignRow& row : rows) {
     std::vector<std::string> cells = {RText(call, row.r)};
