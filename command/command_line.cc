@@ -472,6 +472,17 @@ RangeRead ReadRange(const Invocation& call, Option option, Quantity quantity, st
                    call.command->name);
     return read;
   }
+  // Each decade of a range is a series' worth of rows: a few dozen decades
+  // cover every part there is.
+  constexpr int64_t kMostDecades = 30;
+  auto leading = [](const ExactDecimal& d) { return d.exponent + static_cast<int64_t>(d.digits.size()); };
+  if (leading(b.value->decimal) - leading(a.value->decimal) > kMostDecades) {
+    read.error = UsageError(call.language,
+                            std::string(call.Say("the range '", "диапазон '")) + text +
+                                std::string(call.Say("' spans more than 30 decades", "' шире 30 декад")),
+                            call.command->name);
+    return read;
+  }
   read.range = std::make_pair(*a.value, *b.value);
   return read;
 }

@@ -358,6 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"solve", "nand", "--freq", "1k", "--series", "E25"}, "unknown series 'E25'"},
         UsageCase{{"solve", "nand", "--freq", "1k", "--r-range", "1M..1k"}, "low end above its high end"},
         UsageCase{{"solve", "nand", "--freq", "1k", "--c-range", "1u"}, "is not LOW..HIGH"},
+        UsageCase{{"table", "nand", "--c", "1u", "--r-range", "1E-20..1E20"}, "spans more than 30 decades"},
         UsageCase{{"solve", "nand", "--freq", "1k", "--count", "0"}, "the count '0'"},
         UsageCase{{"table", "nand"}, "table: missing --c"},
         UsageCase{{"calibrate", "nand", "--r", "1k", "--c", "1"}, "calibrate: missing --measured"},
