@@ -8,24 +8,12 @@
 namespace zim_e2e {
 namespace {
 
-struct CommandCase {
-  std::string name;
-  std::string command;  // sh words after the program, redirections included
-  int status;
-  std::string out_contains;  // empty: standard output must be empty
-  std::string err_contains;  // empty: standard error must be empty
-};
+class Command : public E2eParamTest<CommandLineCase> {};
 
-void PrintTo(const CommandCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class Command : public E2eParamTest<CommandCase> {};
-
-// Standard output and standard error to files unless the case says where.
+// Standard error to a file, standard output where the case says.
 TEST_P(Command, AnswersOnItsStreamsWithItsStatus) {
-  const CommandCase& c = GetParam();
-  ASSERT_TRUE(Start("\"$ZIM\" " + c.command + " 2>\"$D/err\""));
+  const CommandLineCase& c = GetParam();
+  ASSERT_TRUE(Start("\"$ZIM\" " + c.arguments + " 2>\"$D/err\""));
   EXPECT_TRUE(EndedWith(c.status));
   ASSERT_TRUE(SessionFile(zim(), "err").has_value());
   EXPECT_TRUE(StreamHolds(SessionFile(zim(), "out"), c.out_contains));
@@ -35,19 +23,22 @@ TEST_P(Command, AnswersOnItsStreamsWithItsStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Everywhere, Command,
     ::testing::Values(
-        CommandCase{"CalcNand", "calc nand 4k7 100n >\"$D/out\"", 0, "frequency  1106.38 Hz  1.106 kHz", ""},
-        CommandCase{"CalcCyrillicValues", "calc nor 4к7 100нФ --json >\"$D/out\"", 0,
-                    "\"screen\":{\"frequency\":\"936.17\",\"period\":\"0.0011\"}", ""},
-        CommandCase{"CompareGates", "compare 4,7k 0,1 >\"$D/out\"", 0, "inverter       0.48   1021.28", ""},
-        CommandCase{"SolveForR", "solve ne555 --freq 1кГц --c 100n >\"$D/out\"", 0, "needed R1 = 7.220 kOhm", ""},
-        CommandCase{"RussianByOption", "calc ne555 10к 1мк --lang ru >\"$D/out\"", 0, "частота  72.20 Гц  72.20 Гц",
-                    ""},
-        CommandCase{"BadValue", "calc nand 4x7 100n >\"$D/out\"", 2, "", "zim: '4x7' is not a resistance value"},
-        CommandCase{"StopWithJson", "calc nand 1000 1E-40 --json >\"$D/out\"", 3, "\"stop\":200", "run-time error 200"},
-        CommandCase{"HelpIntoAFullDevice", "--help >/dev/full", 1, "", "zim: cannot write the output"},
-        CommandCase{"ResultIntoAFullDevice", "calc nand 4k7 100n >/dev/full", 1, "", "zim: cannot write the output"},
-        CommandCase{"VersionWithOutputClosed", "--version >&-", 1, "", "zim: cannot write the output"},
-        CommandCase{"ErrorIntoAFullDeviceStillSaysIt", "calc nand 0 1 >/dev/full", 2, "", "must be greater than zero"}),
+        CommandLineCase{"CalcNand", "calc nand 4k7 100n >\"$D/out\"", 0, "frequency  1106.38 Hz  1.106 kHz", ""},
+        CommandLineCase{"CalcCyrillicValues", "calc nor 4к7 100нФ --json >\"$D/out\"", 0,
+                        "\"screen\":{\"frequency\":\"936.17\",\"period\":\"0.0011\"}", ""},
+        CommandLineCase{"CompareGates", "compare 4,7k 0,1 >\"$D/out\"", 0, "inverter       0.48   1021.28", ""},
+        CommandLineCase{"SolveForR", "solve ne555 --freq 1кГц --c 100n >\"$D/out\"", 0, "needed R1 = 7.220 kOhm", ""},
+        CommandLineCase{"RussianByOption", "calc ne555 10к 1мк --lang ru >\"$D/out\"", 0, "частота  72.20 Гц  72.20 Гц",
+                        ""},
+        CommandLineCase{"BadValue", "calc nand 4x7 100n >\"$D/out\"", 2, "", "zim: '4x7' is not a resistance value"},
+        CommandLineCase{"StopWithJson", "calc nand 1000 1E-40 --json >\"$D/out\"", 3, "\"stop\":200",
+                        "run-time error 200"},
+        CommandLineCase{"HelpIntoAFullDevice", "--help >/dev/full", 1, "", "zim: cannot write the output"},
+        CommandLineCase{"ResultIntoAFullDevice", "calc nand 4k7 100n >/dev/full", 1, "",
+                        "zim: cannot write the output"},
+        CommandLineCase{"VersionWithOutputClosed", "--version >&-", 1, "", "zim: cannot write the output"},
+        CommandLineCase{"ErrorIntoAFullDeviceStillSaysIt", "calc nand 0 1 >/dev/full", 2, "",
+                        "must be greater than zero"}),
     NameOfCase());
 
 // Written straight to the terminal (the console's wide characters for

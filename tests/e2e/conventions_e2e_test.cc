@@ -35,25 +35,13 @@ namespace {
 
 // --- Options -----------------------------------------------------------------
 
-struct OptionCase {
-  std::string name;
-  std::string arguments;  // as written on a sh command line
-  int status;
-  std::string out_contains;  // empty: standard output must be empty
-  std::string err_contains;  // empty: standard error must be empty
-};
-
-void PrintTo(const OptionCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class Options : public E2eParamTest<OptionCase> {};
+class Options : public E2eParamTest<CommandLineCase> {};
 
 // Standard output and standard error to files, the terminal as standard
 // input: the texts and the status are the option's, and the terminal keeps
 // its settings and shows nothing.
 TEST_P(Options, AnswerWithoutTouchingTheTerminal) {
-  const OptionCase& c = GetParam();
+  const CommandLineCase& c = GetParam();
   ASSERT_TRUE(Start("\"$ZIM\" " + c.arguments + " >\"$D/out\" 2>\"$D/err\""));
   EXPECT_TRUE(EndedWith(c.status));
   const auto out = SessionFile(zim(), "out");
@@ -68,14 +56,14 @@ TEST_P(Options, AnswerWithoutTouchingTheTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Options,
-    ::testing::Values(OptionCase{"Help", "--help", 0, "Usage: zim", ""},
-                      OptionCase{"HelpNamesTheBreakKey", "--help", 0, "Ctrl-\\", ""},
-                      OptionCase{"HelpNamesTheExitStatuses", "--help", 0, "255 the break key", ""},
-                      OptionCase{"HelpPointsToTheManualPage", "-h", 0, "man zim", ""},
-                      OptionCase{"Version", "--version", 0, "zim 1.0\n", ""},
-                      OptionCase{"UnknownWord", "foo", 2, "", "zim: unknown command 'foo'\nTry 'zim --help'.\n"},
-                      OptionCase{"UnknownDashed", "-x", 2, "", "zim: unknown option '-x'"},
-                      OptionCase{"SomethingAfterAnOption", "--version extra", 2, "", "unknown option 'extra'"}),
+    ::testing::Values(CommandLineCase{"Help", "--help", 0, "Usage: zim", ""},
+                      CommandLineCase{"HelpNamesTheBreakKey", "--help", 0, "Ctrl-\\", ""},
+                      CommandLineCase{"HelpNamesTheExitStatuses", "--help", 0, "255 the break key", ""},
+                      CommandLineCase{"HelpPointsToTheManualPage", "-h", 0, "man zim", ""},
+                      CommandLineCase{"Version", "--version", 0, "zim 1.0\n", ""},
+                      CommandLineCase{"UnknownWord", "foo", 2, "", "zim: unknown command 'foo'\nTry 'zim --help'.\n"},
+                      CommandLineCase{"UnknownDashed", "-x", 2, "", "zim: unknown option '-x'"},
+                      CommandLineCase{"SomethingAfterAnOption", "--version extra", 2, "", "unknown option 'extra'"}),
     NameOfCase());
 
 // Written straight to the terminal, the version is plain text at the top in

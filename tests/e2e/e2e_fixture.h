@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +49,20 @@ inline std::optional<std::string> SessionFile(const TmuxSession& session, const 
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// A command line and what it is to answer: its status, and a text that
+// standard output and standard error each hold (empty: the stream is empty).
+struct CommandLineCase {
+  std::string name;
+  std::string arguments;  // as written on a sh command line
+  int status;
+  std::string out_contains;
+  std::string err_contains;
+};
+
+inline void PrintTo(const CommandLineCase& c, std::ostream* os) {
+  *os << c.name;
 }
 
 // A stream's text holds `part`, or, when `part` is empty, is empty (or was
