@@ -4,10 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/windows/command_output.h"
 #include "platform/windows/console_front_end.h"
 #include "program/front_end.h"
 
 int main() {
+  // Commands and options end the program before the console is touched.
+  if (const auto words = zim::windows::CommandLineWords(); !words.empty()) {
+    return zim::windows::WriteCommandOutput(zim::RunCommandLine(words, zim::windows::WindowsCommandContext()));
+  }
   zim::windows::ConsoleFrontEnd console;
   std::string error;
   const int status = zim::RunProgram(console, error);
