@@ -7,23 +7,19 @@
 
 #include "number/arithmetic.h"
 #include "number/to_double.h"
-#include "screen/exit_status.h"
 
 namespace zim {
 
 namespace {
 
-const Extended& Micro() {
-  static const Extended value = DecimalConstant("0.000001");
-  return value;
-}
-
-// The divisor of the formula turned round: F * x for FrequencyFirst (then
-// the part is k / that), F * x * 2 * k for PeriodFirst (the part is 1 / that).
-Extended PartFor(const Design& design, const Extended& frequency, const Extended& other) {
-  const Extended product = Multiply(frequency, other);
-  if (design.formula() == Formula::FrequencyFirst) return Divide(design.k, product);
-  return Divide(ExtendedFromInt(1), Multiply(Multiply(product, ExtendedFromInt(2)), design.k));
+// Every circuit's frequency goes as 1 / (R * C). So the part needed for a
+// wanted frequency is the frequency that one unit of it (one ohm, or one
+// microfarad) gives with the other part, through the screens' own
+// computation, divided by the wanted frequency; and the estimates below scale
+// the frequency of 1 ohm with 1 microfarad. No formula is written out here a
+// second time.
+CalculationOutcome UnitCalculation(const Design& design, const Extended& r1, const Extended& c1) {
+  return Calculate(design.formula(), design.k, r1, c1);
 }
 
 // 10^power as a double, for estimates: from a table in the usual range.
@@ -112,24 +108,18 @@ namespace {
 Solution SolveFor(const Design& design, const Value& frequency, const Value& other, const Series& series,
                   Quantity solved) {
   Solution solution;
-  // The other part as the calculation stores it: R1 by itself, or C from C1
-  // (with R1 = 1 only to run the steps up to it).
   const bool for_r = solved == Quantity::kResistance;
-  const CalculationOutcome stored =
-      for_r ? Calculate(design.formula(), design.k, ExtendedFromInt(1), other.screen) : AssignR1(other.screen);
-  if (stored.stop && stored.stop->step <= kStepFarads) {
-    solution.stop = stored.stop;
+  const Extended one = ExtendedFromInt(1);
+  const CalculationOutcome unit =
+      for_r ? UnitCalculation(design, one, other.screen) : UnitCalculation(design, other.screen, one);
+  if (unit.stop) {
+    solution.stop = unit.stop;
     return solution;
   }
-  const Extended& part = for_r ? stored.values.C.value() : stored.values.R1.value();
-  if (part.IsZero()) {
-    solution.stop = CalculationStop{kStatusDivisionByZero, kStepFirstResult};
-    return solution;
-  }
-  const Extended needed = PartFor(design, frequency.si, part);
-  solution.needed = needed;
-  // The series is looked up in the screen's unit: microfarads for C.
-  Neighbours(solution, design, frequency, series, for_r ? needed : Divide(needed, Micro()), solved, other);
+  // In the screen's unit: ohms, or microfarads.
+  const Extended needed = Divide(unit.values.F.value(), frequency.si);
+  solution.needed = for_r ? needed : Multiply(needed, FaradsPerMicrofarad());
+  Neighbours(solution, design, frequency, series, needed, solved, other);
   return solution;
 }
 
@@ -182,17 +172,18 @@ Solution SolveForBoth(const Design& design, const Value& frequency, const PartRa
   };
   constexpr double kMargin = 1e-6;  // percent: far above the estimates' own error
   const Series& r_series = *ranges.r_series;
-  const double k = ToDouble(design.k);
   const double wanted = frequency.si_double;
-  const bool period_first = design.formula() == Formula::PeriodFirst;
-  auto frequency_of = [&](double r, double c) { return period_first ? 1 / (r * c * 2 * k) : k / (r * c); };
+  const Extended one = ExtendedFromInt(1);
+  const CalculationOutcome unit = UnitCalculation(design, one, one);
+  const double unit_frequency = unit.stop ? 0 : ToDouble(unit.values.F.value());
+  auto frequency_of = [&](double r, double microfarads) { return unit_frequency / (r * microfarads); };
   const double r_low = Approximate(ranges.r_low.decimal);
   const double r_high = Approximate(ranges.r_high.decimal);
   std::vector<Estimate> estimates;
   estimates.reserve(capacitors.size());
   for (std::size_t i = 0; i < capacitors.size(); ++i) {
-    const double c = capacitors[i].microfarads * 1e-6;
-    const double needed = frequency_of(wanted, c);  // the formula is symmetric in R and F
+    const double c = capacitors[i].microfarads;
+    const double needed = frequency_of(wanted, c);  // R and F stand alike in F * R * C
     if (!(needed > 0) || !std::isfinite(needed) || !std::isfinite(frequency_of(needed, c))) {
       estimates.push_back({i, 0, false});
       continue;
@@ -264,14 +255,11 @@ Calibration Calibrate(const Design& design, const Value& r, const Value& c, cons
     calibration.stop = outcome.stop;
     return calibration;
   }
-  const Extended product = Multiply(outcome.values.R1.value(), outcome.values.C.value());
-  // F = k / (R1 * C) gives k = F * R1 * C; T = R1 * C * 2 * k with F = 1 / T
-  // gives k = 1 / (F * R1 * C * 2).
-  if (design.formula() == Formula::FrequencyFirst) {
-    calibration.k = Multiply(measured.si, product);
-  } else {
-    calibration.k = Divide(ExtendedFromInt(1), Multiply(Multiply(measured.si, product), ExtendedFromInt(2)));
-  }
+  // The frequency goes as k where k is divided by R1 * C, and as 1 / k where
+  // it multiplies the period.
+  const Extended& computed = outcome.values.F.value();
+  calibration.k = design.formula() == Formula::FrequencyFirst ? Multiply(design.k, Divide(measured.si, computed))
+                                                              : Multiply(design.k, Divide(computed, measured.si));
   calibration.ratio = ToDouble(Divide(calibration.k, design.circuit->sheet().k));
   return calibration;
 }

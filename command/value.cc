@@ -8,6 +8,7 @@
 #include "number/arithmetic.h"
 #include "number/decimal_input.h"
 #include "number/to_double.h"
+#include "program/calculation.h"
 
 namespace zim {
 
@@ -229,7 +230,7 @@ std::optional<Value> ValueOfDecimal(const ExactDecimal& decimal, Quantity quanti
   value.decimal = decimal;
   value.screen = *screen;
   const auto si = ParseNumberWord(decimal.Scaled(ScreenUnitExponent(quantity)).Word());
-  value.si = si ? *si : Multiply(*screen, *ParseNumberWord("0.000001"));
+  value.si = si ? *si : Multiply(*screen, FaradsPerMicrofarad());
   value.si_double = ToDouble(value.si);
   return value;
 }

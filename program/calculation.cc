@@ -13,11 +13,6 @@ namespace zim {
 
 namespace {
 
-const Extended& Micro() {
-  static const Extended value = DecimalConstant("0.000001");
-  return value;
-}
-
 // Every field is written through the stored format's rounding; a value of
 // 2^127 or more is the stop 205 at `step`.
 bool Assign(CalculationOutcome& outcome, StoredReal& field, const Extended& x, uint16_t step) {
@@ -50,6 +45,11 @@ void StopOnScreen(Console& console, const CircuitSheet& sheet, const Calculation
 
 }  // namespace
 
+const Extended& FaradsPerMicrofarad() {
+  static const Extended value = DecimalConstant("0.000001");
+  return value;
+}
+
 Extended DecimalConstant(std::string_view decimal) {
   return *ParseNumberWord(decimal);
 }
@@ -79,7 +79,7 @@ CalculationOutcome CalculateFromC1(Formula formula, const Extended& k, const Cir
   CircuitValues& v = outcome.values;
   v.R1 = values.R1;
   if (!Assign(outcome, v.C1, typed_c1, kStepReadC1)) return outcome;
-  if (!Assign(outcome, v.C, Multiply(v.C1.value(), Micro()), kStepFarads)) return outcome;
+  if (!Assign(outcome, v.C, Multiply(v.C1.value(), FaradsPerMicrofarad()), kStepFarads)) return outcome;
 
   const Extended one = ExtendedFromInt(1);
   const Extended product = Multiply(v.R1.value(), v.C.value());

@@ -87,6 +87,9 @@ CalculationOutcome Calculate(Formula formula, const Extended& k, const Extended&
 // constants (0.000001 and each sheet's k).
 Extended DecimalConstant(std::string_view decimal);
 
+// The conversion factor of step 10, 0.000001 as DecimalConstant gives it.
+const Extended& FaradsPerMicrofarad();
+
 // Steps 1 to 7: the sheet drawn and the prompt for R1 written.
 void BeginCalculation(Console& console, const CircuitSheet& sheet);
 
