@@ -1,7 +1,8 @@
-// The page: runs the program's core (zim-core.js and zim-core.wasm), draws
+// The page: runs the program's core (zim-core.js and its WebAssembly), draws
 // its 80x25 screen as text in #screen after every call, and hands it the
 // keys. Which codes a key gives is decided in the core's glue (keys.cc); here
-// keys are only named.
+// keys are only named. The design panel (#design) hands its form to the
+// core's command layer and shows the JSON that comes back.
 "use strict";
 
 (function () {
@@ -37,19 +38,38 @@
   const ALT = 2;
   const CTRL = 4;
 
+  const view = document.getElementById("view");
   const screen = document.getElementById("screen");
+  const bar = document.getElementById("bar");
   const status = document.getElementById("status");
+  const hint = document.getElementById("hint");
   const again = document.getElementById("again");
   const input = document.getElementById("keys");
+  const said = document.getElementById("said");
+
+  const HINT_RUNNING = hint.textContent;
+  const HINT_ENDED = "Enter или пробел — начать заново.";
 
   let core = null;
   let glyphHtml = [];   // the HTML of each CP866 byte's glyph
+  let glyphText = [];   // and its text
   let rowHtml = [];     // what each row shows now
+  let rowText = [];
   let rowElements = [];
   let ended = false;
+  // After the end: whether a key may start the program again (not the key
+  // that ended it, which is still down).
+  let armed = false;
+  let inKeyDown = false;
+  let composing = false;
 
   function escapeHtml(text) {
     return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+  }
+
+  // What a screen reader hears: the rows whose text changed, once.
+  function announce(lines) {
+    if (lines.length) said.textContent = lines.join("\n");
   }
 
   // Draws the core's screen: only the rows that changed are rebuilt.
@@ -59,8 +79,10 @@
     const cursorColumn = heap[frame + 2 * CELLS];
     const cursorRow = heap[frame + 2 * CELLS + 1];
     const done = heap[frame + 2 * CELLS + 2] !== 0;
+    const changed = [];
     for (let r = 0; r < ROWS; ++r) {
       const parts = [];
+      let text = "";
       for (let c = 0; c < COLUMNS; ++c) {
         const i = r * COLUMNS + c;
         const colors = heap[frame + CELLS + i];
@@ -69,37 +91,55 @@
         if (bg !== 1) cls += " b" + bg;
         if (!done && r + 1 === cursorRow && c + 1 === cursorColumn) cls += " c";
         parts.push('<span class="' + cls + '">' + glyphHtml[heap[frame + i]] + "</span>");
+        text += glyphText[heap[frame + i]];
       }
       const html = parts.join("");
       if (html !== rowHtml[r]) {
         rowElements[r].innerHTML = html;
         rowHtml[r] = html;
       }
+      text = text.trim();
+      if (text !== rowText[r]) {
+        if (text) changed.push(text);
+        rowText[r] = text;
+      }
     }
+    announce(changed);
     if (window.zimFirstFrameMs === undefined) window.zimFirstFrameMs = performance.now();
     if (done && !ended) end(heap[frame + 2 * CELLS + 3]);
   }
 
-  // The program has ended: the screen stays, the bar says how.
+  // The program has ended: the screen stays, the bar says how, and Enter,
+  // Space or the button start it again.
   function end(code) {
     ended = true;
     document.body.dataset.state = "ended";
     document.body.dataset.status = String(code);
     status.textContent = "Программа завершилась с кодом " + code + ".";
-    // Not focused at once: the key that ended the program must not also
-    // press the button on its way up.
+    hint.textContent = HINT_ENDED;
     again.hidden = false;
+    // The key that ended the program must not also start it again (or press
+    // the button on its way up): armed once it is released.
+    if (!inKeyDown) arm();
+  }
+
+  function arm() {
+    armed = true;
+    const focused = document.activeElement;
+    if (focused === input || focused === document.body || focused === null) again.focus();
   }
 
   function start() {
     ended = false;
+    armed = false;
     again.hidden = true;
     status.textContent = "";
+    hint.textContent = HINT_RUNNING;
     document.body.dataset.state = "running";
     delete document.body.dataset.status;
     core._zim_start();
     draw();
-    input.focus();
+    input.focus({ preventScroll: true });
   }
 
   function modifiersOf(event) {
@@ -107,10 +147,32 @@
     return (event.shiftKey ? SHIFT : 0) | (event.altKey ? ALT : 0) | (event.ctrlKey ? CTRL : 0);
   }
 
+  // Whether the program's keys come from where `target` is: the screen and
+  // its keyboard field, not the panel or the bar's buttons.
+  function isScreenTarget(target) {
+    return target === input || target === document.body || target === document.documentElement ||
+      view.contains(target);
+  }
+
   function onKeyDown(event) {
-    if (!core || ended || event.metaKey || event.isComposing) return;
-    if (event.target === again) return;
+    if (!core || event.metaKey || !isScreenTarget(event.target)) return;
+    // Keys that build a composition belong to the input method.
+    if (composing || event.isComposing || event.keyCode === 229) return;
+    if (ended) {
+      if (armed && !event.repeat && !event.ctrlKey && !event.altKey && (event.key === "Enter" || event.key === " ")) {
+        event.preventDefault();
+        start();
+      }
+      return;
+    }
     const modifiers = modifiersOf(event);
+    // Ctrl-. is no key of the program: it leaves the screen for the rest of
+    // the page, since Tab and Escape are the program's.
+    if (modifiers === CTRL && (event.key === "." || event.code === "Period")) {
+      event.preventDefault();
+      document.getElementById("design-toggle").focus();
+      return;
+    }
     let key = KEY_INDEX.get(event.key);
     let ch = 0;
     if (key === undefined) {
@@ -121,16 +183,25 @@
       key = CHARACTER;
       ch = chars[0].codePointAt(0);
     }
-    if (core._zim_key_event(key, ch, usKey(event.code), modifiers)) {
-      event.preventDefault();
-      draw();
+    inKeyDown = true;
+    try {
+      if (core._zim_key_event(key, ch, usKey(event.code), modifiers)) {
+        event.preventDefault();
+        draw();
+      }
+    } finally {
+      inKeyDown = false;
     }
   }
 
-  // Text typed without a usable keydown (phone keyboards) or pasted: each
-  // character as its key.
+  function onKeyUp() {
+    if (ended && !armed) arm();
+  }
+
+  // Text typed without a usable keydown (phone keyboards, input methods) or
+  // pasted: each character as its key.
   function typeText(text) {
-    if (!core || ended) return;
+    if (!core || ended || !text) return;
     for (const ch of text.replace(/\r\n/g, "\n")) {
       core._zim_paste(ch.codePointAt(0));
       if (ended) break;
@@ -139,7 +210,7 @@
   }
 
   function onBeforeInput(event) {
-    if (!core || ended) return;
+    if (!core || ended || composing || event.isComposing) return;
     if (event.inputType === "deleteContentBackward") {
       event.preventDefault();
       if (core._zim_key_event(KEY_INDEX.get("Backspace"), 0, 0, 0)) draw();
@@ -149,45 +220,86 @@
     }
   }
 
-  function onInput() {
+  // Only committed text is typed: the steps of a composition are the input
+  // method's, and what it commits comes with compositionend.
+  function onInput(event) {
+    if (composing || event.isComposing || /Composition/.test(event.inputType || "")) return;
     const text = input.value;
     input.value = "";
-    if (text) typeText(text);
+    typeText(text);
+  }
+
+  function onCompositionStart() {
+    composing = true;
+  }
+
+  function onCompositionEnd(event) {
+    composing = false;
+    input.value = "";
+    typeText(event.data || "");
   }
 
   function onPaste(event) {
-    if (event.target === again) return;
+    if (!isScreenTarget(event.target)) return;
     event.preventDefault();
     typeText(event.clipboardData ? event.clipboardData.getData("text/plain") : "");
   }
 
-  // The screen as large as the window allows, keeping its aspect; on a
-  // narrow phone held upright, no smaller than can be read (the page then
-  // scrolls sideways).
+  // The screen as large as its place allows, keeping its aspect; on a
+  // narrow phone held upright, no smaller than can be read (#view then
+  // scrolls sideways). Measured at the size it has: the font is only ever
+  // set to sizes that are wanted, so the page never grows to measure.
   const SMALLEST_FONT = 9;
   function fit() {
-    const bar = document.getElementById("bar");
-    screen.style.fontSize = "100px";
-    const byWidth = (100 * window.innerWidth) / screen.offsetWidth;
-    const byHeight = (100 * (window.innerHeight - bar.offsetHeight)) / screen.offsetHeight;
-    let size = Math.min(byWidth, byHeight);
-    if (size < SMALLEST_FONT && byHeight > size) size = Math.min(SMALLEST_FONT, byHeight);
-    screen.style.fontSize = Math.floor(size * 100) / 100 + "px";
+    const width = view.clientWidth;
+    const height = window.innerHeight - bar.offsetHeight;
+    if (width <= 0 || height <= 0) return;
+    let size = parseFloat(screen.style.fontSize) || parseFloat(getComputedStyle(screen).fontSize);
+    const setSize = (next) => {
+      size = next;
+      screen.style.fontSize = size + "px";
+    };
+    // Twice in proportion, since glyph widths need not scale exactly with
+    // the font; then down in small steps while it is still too large.
+    for (let pass = 0; pass < 2; ++pass) {
+      const box = screen.getBoundingClientRect();
+      const byWidth = (size * width) / box.width;
+      const byHeight = (size * height) / box.height;
+      let next = Math.min(byWidth, byHeight);
+      if (next < SMALLEST_FONT && byHeight > next) next = Math.min(SMALLEST_FONT, byHeight);
+      next = Math.floor(next * 100) / 100;
+      if (next === size) break;
+      setSize(next);
+    }
+    for (let step = 0; step < 20; ++step) {
+      const box = screen.getBoundingClientRect();
+      const tooWide = box.width > width && size > SMALLEST_FONT;
+      if (!tooWide && box.height <= height) break;
+      setSize(Math.round((size - 0.05) * 100) / 100);
+    }
   }
 
   function init(instance) {
     core = instance;
-    for (let code = 0; code < 256; ++code) glyphHtml.push(escapeHtml(String.fromCodePoint(core._zim_glyph(code))));
+    for (let code = 0; code < 256; ++code) {
+      const glyph = String.fromCodePoint(core._zim_glyph(code));
+      glyphText.push(glyph);
+      glyphHtml.push(escapeHtml(glyph));
+    }
     for (let r = 0; r < ROWS; ++r) {
       const row = document.createElement("div");
       screen.appendChild(row);
       rowElements.push(row);
       rowHtml.push("");
+      rowText.push("");
     }
     document.addEventListener("keydown", onKeyDown);
+    document.addEventListener("keyup", onKeyUp);
     document.addEventListener("paste", onPaste);
     input.addEventListener("beforeinput", onBeforeInput);
     input.addEventListener("input", onInput);
+    input.addEventListener("compositionstart", onCompositionStart);
+    input.addEventListener("compositionend", onCompositionEnd);
     // A tap on the screen brings up the keyboard, unless text is being selected.
     screen.addEventListener("click", () => {
       const selection = window.getSelection();
@@ -195,12 +307,34 @@
     });
     again.addEventListener("click", start);
     window.addEventListener("resize", fit);
+    if (window.ResizeObserver) new ResizeObserver(fit).observe(view);
     start();
     fit();
+    if (window.zimDesign) window.zimDesign(core);
   }
 
-  createZimCore().then(init, (error) => {
+  function failed(error) {
     document.body.dataset.state = "failed";
-    status.textContent = "Программа не загрузилась: " + error;
+    let text = "Программа не загрузилась: " + error;
+    // A page opened from disk may not fetch its module: zim.html has it inside.
+    if (location.protocol === "file:") text += ". С диска открывайте zim.html, в нём всё в одном файле.";
+    status.textContent = text;
+  }
+
+  const toggle = document.getElementById("design-toggle");
+  const panel = document.getElementById("design");
+  toggle.addEventListener("click", () => {
+    panel.hidden = !panel.hidden;
+    toggle.setAttribute("aria-expanded", String(!panel.hidden));
   });
+
+  // In zim.html the module comes inside the page, as base64; the site
+  // fetches zim-core.wasm beside the loader.
+  const options = {};
+  const embedded = document.getElementById("zim-wasm");
+  if (embedded) {
+    const bytes = atob(embedded.textContent.trim());
+    options.wasmBinary = Uint8Array.from(bytes, (ch) => ch.charCodeAt(0));
+  }
+  createZimCore(options).then(init, failed);
 })();
