@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screen/cp866.h"
+#include "screen/utf8.h"
 
 namespace zim {
 namespace {
@@ -207,6 +208,24 @@ const GlyphTable& GlyphsFor(Charset charset) {
     if (kAllCharsets[set] == charset) return tables[set];
   }
   return tables[0];
+}
+
+std::string EncodeText(Charset charset, std::string_view utf8) {
+  if (!IsSingleByte(charset)) return std::string(utf8);
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const long ch = DecodeUtf8(utf8, pos);
+    if (ch < 0) {
+      out += '?';
+    } else if (ch < 0x80) {
+      out += static_cast<char>(ch);
+    } else {
+      const int byte = ByteOfCharacter(charset, static_cast<char32_t>(ch));
+      out += byte >= 0 ? static_cast<char>(byte) : StandIn(static_cast<char32_t>(ch));
+    }
+  }
+  return out;
 }
 
 }  // namespace zim

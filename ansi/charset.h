@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "ansi/glyph_table.h"
@@ -67,6 +68,10 @@ int ByteOfCharacter(Charset charset, char32_t ch);
 // The ASCII stand-in for a glyph that a set lacks (see above); '?' for a
 // character without one of its own.
 char StandIn(char32_t glyph);
+
+// A UTF-8 text in `charset`: every character the set has as its byte, every
+// other one as its stand-in (above); in UTF-8 the text as it stands.
+std::string EncodeText(Charset charset, std::string_view utf8);
 
 // What is sent for each CP866 screen byte in `charset`.
 const GlyphTable& GlyphsFor(Charset charset);

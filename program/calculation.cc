@@ -18,16 +18,33 @@ const Extended& Micro() {
 }
 
 // Every field is written through the stored format's rounding; a value of
-// 2^127 or more stops the program.
-StoredReal Assign(Console& console, const Extended& x) {
-  auto stored = StoredReal::Round(x);
-  if (!stored) console.RunTimeErrorStop(kStatusFloatingPointOverflow);
-  return *stored;
+// 2^127 or more is the stop 205 at `step`.
+bool Assign(CalculationOutcome& outcome, StoredReal& field, const Extended& x, uint16_t step) {
+  const auto stored = StoredReal::Round(x);
+  if (!stored) {
+    outcome.stop = CalculationStop{kStatusFloatingPointOverflow, step};
+    return false;
+  }
+  field = *stored;
+  return true;
 }
 
-Extended Quotient(Console& console, const Extended& dividend, const Extended& divisor) {
-  if (divisor.IsZero()) console.RunTimeErrorStop(kStatusDivisionByZero);
-  return Divide(dividend, divisor);
+// A division by a zero divisor is the stop 200 at `step`; otherwise the
+// quotient is assigned to `field`.
+bool AssignQuotient(CalculationOutcome& outcome, StoredReal& field, const Extended& dividend, const Extended& divisor,
+                    uint16_t step) {
+  if (divisor.IsZero()) {
+    outcome.stop = CalculationStop{kStatusDivisionByZero, step};
+    return false;
+  }
+  return Assign(outcome, field, Divide(dividend, divisor), step);
+}
+
+// The screen's way out of a stopped calculation.
+void StopOnScreen(Console& console, const CircuitSheet& sheet, const CalculationOutcome& outcome) {
+  if (!outcome.stop) return;
+  console.SetErrorAddress({sheet.number, outcome.stop->step});
+  console.RunTimeErrorStop(outcome.stop->code);
 }
 
 }  // namespace
@@ -49,8 +66,47 @@ void BeginCalculation(Console& console, const CircuitSheet& sheet) {
   WriteScreenText(console, sheet.r1Label);
 }
 
+CalculationOutcome AssignR1(const Extended& typed) {
+  CalculationOutcome outcome;
+  Assign(outcome, outcome.values.R1, typed, kStepReadR1);
+  return outcome;
+}
+
+CalculationOutcome CalculateFromC1(Formula formula, const Extended& k, const CircuitValues& values,
+                                   const Extended& typed_c1) {
+  CalculationOutcome outcome;
+  CircuitValues& v = outcome.values;
+  v.R1 = values.R1;
+  if (!Assign(outcome, v.C1, typed_c1, kStepReadC1)) return outcome;
+  if (!Assign(outcome, v.C, Multiply(v.C1.value(), Micro()), kStepFarads)) return outcome;
+
+  const Extended one = ExtendedFromInt(1);
+  const Extended product = Multiply(v.R1.value(), v.C.value());
+  switch (formula) {
+    case Formula::FrequencyFirst:
+      if (!AssignQuotient(outcome, v.F, k, product, kStepFirstResult)) return outcome;
+      AssignQuotient(outcome, v.T, one, v.F.value(), kStepSecondResult);
+      break;
+    case Formula::PeriodFirst:
+      if (!Assign(outcome, v.T, Multiply(Multiply(product, ExtendedFromInt(2)), k), kStepFirstResult)) {
+        return outcome;
+      }
+      AssignQuotient(outcome, v.F, one, v.T.value(), kStepSecondResult);
+      break;
+  }
+  return outcome;
+}
+
+CalculationOutcome Calculate(Formula formula, const Extended& k, const Extended& typed_r1, const Extended& typed_c1) {
+  CalculationOutcome r1 = AssignR1(typed_r1);
+  if (r1.stop) return r1;
+  return CalculateFromC1(formula, k, r1.values, typed_c1);
+}
+
 void TakeR1(Console& console, const CircuitSheet& sheet, CircuitValues& values, const Extended& typed) {
-  values.R1 = Assign(console, typed);
+  const CalculationOutcome outcome = AssignR1(typed);
+  StopOnScreen(console, sheet, outcome);
+  values.R1 = outcome.values.R1;
 
   console.SetErrorAddress({sheet.number, kStepReadC1});
   WriteScreenText(console, EnterValuePrompt);
@@ -58,29 +114,10 @@ void TakeR1(Console& console, const CircuitSheet& sheet, CircuitValues& values, 
 }
 
 void TakeC1(Console& console, const CircuitSheet& sheet, CircuitValues& values, const Extended& typed) {
-  auto at = [&](uint16_t step) { console.SetErrorAddress({sheet.number, step}); };
-  const Extended one = ExtendedFromInt(1);
-
-  values.C1 = Assign(console, typed);
-
-  at(kStepFarads);
-  values.C = Assign(console, Multiply(values.C1.value(), Micro()));
-
-  const Extended product = Multiply(values.R1.value(), values.C.value());
-  switch (sheet.formula) {
-    case Formula::FrequencyFirst:
-      at(kStepFirstResult);
-      values.F = Assign(console, Quotient(console, sheet.k, product));
-      at(kStepSecondResult);
-      values.T = Assign(console, Quotient(console, one, values.F.value()));
-      break;
-    case Formula::PeriodFirst:
-      at(kStepFirstResult);
-      values.T = Assign(console, Multiply(Multiply(product, ExtendedFromInt(2)), sheet.k));
-      at(kStepSecondResult);
-      values.F = Assign(console, Quotient(console, one, values.T.value()));
-      break;
-  }
+  const CalculationOutcome outcome = CalculateFromC1(sheet.formula, sheet.k, values, typed);
+  // The fields assigned before a stop keep their values, as on the screen.
+  values = outcome.values;
+  StopOnScreen(console, sheet, outcome);
 
   WriteScreenText(console, FrequencyLabel);
   console.WriteNumber(values.F.value(), 6, 2);

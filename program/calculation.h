@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,35 @@ enum CalculationStep : uint16_t {
   kStepFirstResult = 11,   // F for FrequencyFirst, T for PeriodFirst
   kStepSecondResult = 12,  // the reciprocal
 };
+
+// Where a calculation stopped: the run-time error code (200 or 205) and the
+// step whose assignment or division raised it.
+struct CalculationStop {
+  int code = 0;
+  uint16_t step = 0;
+};
+
+// The outcome of the arithmetic: every field assigned up to the stop, and the
+// stop, if one was met (then the later fields stay zero).
+struct CalculationOutcome {
+  CircuitValues values;
+  std::optional<CalculationStop> stop;
+};
+
+// Step 8's assignment of a typed R1 (stop 205 when it is too large).
+CalculationOutcome AssignR1(const Extended& typed);
+
+// Steps 9 to 11 on `values` with R1 already assigned: the typed C1
+// assigned, C = C1 * 0.000001, and the formula step by `formula` and `k`
+// (the product kept with its 64-bit significand, the first result assigned,
+// then its reciprocal from the assigned value), each assignment through the
+// stored format: 205 for a value too large, 200 for a division by zero. The
+// one computation that the screens and the command line share; pure.
+CalculationOutcome CalculateFromC1(Formula formula, const Extended& k, const CircuitValues& values,
+                                   const Extended& typed_c1);
+
+// Steps 8 to 11 at once, for typed R1 and C1.
+CalculationOutcome Calculate(Formula formula, const Extended& k, const Extended& typed_r1, const Extended& typed_c1);
 
 // The nearest 64-bit-significand value to one of the program's decimal
 // constants (0.000001 and each sheet's k).

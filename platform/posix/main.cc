@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <vector>
 
+#include "platform/posix/command_output.h"
 #include "platform/posix/locale_charset.h"
-#include "platform/posix/options.h"
 #include "platform/posix/screen_check.h"
 #include "platform/posix/terminal.h"
 #include "program/session.h"
@@ -41,11 +43,11 @@ int RunSession(zim::Terminal& terminal, zim::Session& session) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Options and a terminal that cannot show the screen end the program
-  // before the terminal is touched.
-  if (const auto outcome = zim::ReadOptions(argc, argv)) {
-    zim::WriteOutcome(*outcome);
-    return outcome->status;
+  // Commands and options, and a terminal that cannot show the screen, end
+  // the program before the terminal is touched.
+  if (argc > 1) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return zim::WriteCommandOutput(zim::RunCommandLine(args, zim::PosixCommandContext()), zim::LocaleCharset());
   }
   const char* term = std::getenv("TERM");
   if (const auto problem = zim::ScreenUnavailable(1, term)) {

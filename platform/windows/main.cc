@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/windows/command_output.h"
 #include "platform/windows/console_front_end.h"
 #include "program/session.h"
 #include "screen/exit_status.h"
@@ -34,6 +35,10 @@ void RunSession(zim::windows::ConsoleFrontEnd& console, zim::Session& session) {
 }  // namespace
 
 int main() {
+  // Commands and options end the program before the console is touched.
+  if (const auto words = zim::windows::CommandLineWords(); !words.empty()) {
+    return zim::windows::WriteCommandOutput(zim::RunCommandLine(words, zim::windows::WindowsCommandContext()));
+  }
   zim::windows::ConsoleFrontEnd console;
   zim::Session session;
   try {

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"HelpNamesTheExitStatuses", "--help", 0, "255 the break key", ""},
                       OptionCase{"HelpPointsToTheManualPage", "-h", 0, "man zim", ""},
                       OptionCase{"Version", "--version", 0, "zim 1.0\n", ""},
-                      OptionCase{"UnknownWord", "foo", 2, "", "zim: unknown option 'foo'\nTry 'zim --help'.\n"},
+                      OptionCase{"UnknownWord", "foo", 2, "", "zim: unknown command 'foo'\nTry 'zim --help'.\n"},
                       OptionCase{"UnknownDashed", "-x", 2, "", "zim: unknown option '-x'"},
                       OptionCase{"SomethingAfterAnOption", "--version extra", 2, "", "unknown option 'extra'"}),
     NameOfCase());

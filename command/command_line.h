@@ -1,0 +1,37 @@
+// The command line: design commands (calc, compare, solve, calibrate, table,
+// help) and the options every program has (--help, --version), as one layer
+// of the core that every front end calls. Words in, texts and an exit status
+// out: no I/O, no environment read here; what the front end knows of its
+// surroundings comes in a CommandContext.
+//
+// Texts are UTF-8; the front end writes them in the terminal's character set.
+// Results go to `out`, diagnostics to `err`; a usage error gives status 2 and
+// nothing on `out`; a value that the screens' arithmetic cannot use gives
+// status 3 (with --json an object with "stop" on `out` too).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zim {
+
+enum class Language { kEnglish, kRussian };
+
+// What the front end tells the layer.
+struct CommandContext {
+  Language language = Language::kEnglish;  // from the locale; --lang overrides
+  std::string version;                     // as `zim --version` shows it: "1.0"
+};
+
+struct CommandOutput {
+  int status = 0;
+  std::string out;  // for standard output, UTF-8
+  std::string err;  // for standard error, UTF-8
+};
+
+// Runs the command line `args` (the words after the program's name, UTF-8).
+// The front ends run the screens when there are no words; given none, this
+// answers as for an unknown command.
+CommandOutput RunCommandLine(const std::vector<std::string>& args, const CommandContext& context);
+
+}  // namespace zim

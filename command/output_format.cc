@@ -1,0 +1,143 @@
+// JSON numbers, scaled values and the screen's digits.
+#include "command/output_format.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "number/decimal_output.h"
+
+namespace zim {
+
+namespace {
+
+struct SiPrefix {
+  int power;
+  std::string_view english;
+  std::string_view russian;
+};
+
+constexpr std::array<SiPrefix, 9> kSiPrefixes = {{
+    {-12, "p", "п"},
+    {-9, "n", "н"},
+    {-6, "u", "мк"},
+    {-3, "m", "м"},
+    {0, "", ""},
+    {3, "k", "к"},
+    {6, "M", "М"},
+    {9, "G", "Г"},
+    {12, "T", "Т"},
+}};
+
+}  // namespace
+
+std::string JsonNumber(double x) {
+  if (!std::isfinite(x)) return "null";
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, x);
+  return std::string(text, result.ptr);
+#else
+  // Without a floating-point to_chars: the shortest of 15 to 17 significant
+  // digits that reads back as x (17 always does).
+  char text[40];
+  for (int digits = 15; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, x);
+    if (std::strtod(text, nullptr) == x) break;
+  }
+  return text;
+#endif
+}
+
+std::string JsonString(std::string_view utf8) {
+  std::string out = "\"";
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string_view UnitName(Unit unit, Language language) {
+  const bool ru = language == Language::kRussian;
+  switch (unit) {
+    case Unit::kOhm:
+      return ru ? "Ом" : "Ohm";
+    case Unit::kFarad:
+      return ru ? "Ф" : "F";
+    case Unit::kHertz:
+      return ru ? "Гц" : "Hz";
+    case Unit::kSecond:
+      return ru ? "с" : "s";
+  }
+  return "";
+}
+
+std::string ScaledText(double x, Unit unit, Language language) {
+  const std::string name(UnitName(unit, language));
+  if (!std::isfinite(x)) return "-";
+  if (x == 0) return "0 " + name;
+  // Four significant digits first, so that the rounding decides the prefix
+  // (999.96 is 1.000 k).
+  char text[40];
+  std::snprintf(text, sizeof text, "%.3e", x);
+  const char* e = std::strchr(text, 'e');
+  const int power = std::atoi(e + 1);
+  int group = power >= 0 ? power / 3 * 3 : -((-power + 2) / 3 * 3);
+  const SiPrefix* prefix = nullptr;
+  for (const SiPrefix& p : kSiPrefixes) {
+    if (p.power == group) prefix = &p;
+  }
+  if (prefix == nullptr) return std::string(text) + " " + name;
+  // The four digits with the point after the first 1 to 3 of them.
+  std::string digits;
+  for (const char* c = text; c < e; ++c) {
+    if (*c >= '0' && *c <= '9') digits += *c;
+  }
+  const std::size_t whole = static_cast<std::size_t>(power - group) + 1;
+  std::string number = (x < 0 ? "-" : "") + digits.substr(0, whole);
+  if (whole < digits.size()) number += "." + digits.substr(whole);
+  return number + " " + std::string(language == Language::kRussian ? prefix->russian : prefix->english) + name;
+}
+
+std::string PartText(const ExactDecimal& si, Unit unit, Language language) {
+  const std::string name(UnitName(unit, language));
+  if (si.IsZero()) return "0 " + name;
+  const int64_t power = si.exponent + static_cast<int64_t>(si.digits.size()) - 1;
+  const int64_t group = power >= 0 ? power / 3 * 3 : -((-power + 2) / 3 * 3);
+  for (const SiPrefix& p : kSiPrefixes) {
+    if (p.power == group) {
+      return si.Scaled(-group).Word() + " " + std::string(language == Language::kRussian ? p.russian : p.english) +
+             name;
+    }
+  }
+  return si.Word() + " " + name;
+}
+
+std::string ScreenDigits(const Extended& x, int width, int decimals) {
+  std::string text = FormatNumber(x, width, decimals);
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+std::size_t TextWidth(std::string_view utf8) {
+  std::size_t width = 0;
+  for (const char c : utf8) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+  }
+  return width;
+}
+
+}  // namespace zim

@@ -1,0 +1,109 @@
+// The published tables of preferred values, one decade each.
+#include "command/series.h"
+
+#include <array>
+
+#include "number/decimal_output.h"
+
+namespace zim {
+
+namespace {
+
+constexpr std::array<uint16_t, 3> kE3 = {10, 22, 47};
+constexpr std::array<uint16_t, 6> kE6 = {10, 15, 22, 33, 47, 68};
+constexpr std::array<uint16_t, 12> kE12 = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
+constexpr std::array<uint16_t, 24> kE24 = {
+    10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30, 33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91,
+};
+
+constexpr std::array<uint16_t, 48> kE48 = {
+    100, 105, 110, 115, 121, 127, 133, 140, 147, 154, 162, 169, 178, 187, 196, 205,
+    215, 226, 237, 249, 261, 274, 287, 301, 316, 332, 348, 365, 383, 402, 422, 442,
+    464, 487, 511, 536, 562, 590, 619, 649, 681, 715, 750, 787, 825, 866, 909, 953,
+};
+
+constexpr std::array<uint16_t, 96> kE96 = {
+    100, 102, 105, 107, 110, 113, 115, 118, 121, 124, 127, 130, 133, 137, 140, 143, 147, 150, 154, 158,
+    162, 165, 169, 174, 178, 182, 187, 191, 196, 200, 205, 210, 215, 221, 226, 232, 237, 243, 249, 255,
+    261, 267, 274, 280, 287, 294, 301, 309, 316, 324, 332, 340, 348, 357, 365, 374, 383, 392, 402, 412,
+    422, 432, 442, 453, 464, 475, 487, 499, 511, 523, 536, 549, 562, 576, 590, 604, 619, 634, 649, 665,
+    681, 698, 715, 732, 750, 768, 787, 806, 825, 845, 866, 887, 909, 931, 953, 976,
+};
+
+constexpr std::array<uint16_t, 192> kE192 = {
+    100, 101, 102, 104, 105, 106, 107, 109, 110, 111, 113, 114, 115, 117, 118, 120, 121, 123, 124, 126, 127, 129,
+    130, 132, 133, 135, 137, 138, 140, 142, 143, 145, 147, 149, 150, 152, 154, 156, 158, 160, 162, 164, 165, 167,
+    169, 172, 174, 176, 178, 180, 182, 184, 187, 189, 191, 193, 196, 198, 200, 203, 205, 208, 210, 213, 215, 218,
+    221, 223, 226, 229, 232, 234, 237, 240, 243, 246, 249, 252, 255, 258, 261, 264, 267, 271, 274, 277, 280, 284,
+    287, 291, 294, 298, 301, 305, 309, 312, 316, 320, 324, 328, 332, 336, 340, 344, 348, 352, 357, 361, 365, 370,
+    374, 379, 383, 388, 392, 397, 402, 407, 412, 417, 422, 427, 432, 437, 442, 448, 453, 459, 464, 470, 475, 481,
+    487, 493, 499, 505, 511, 517, 523, 530, 536, 542, 549, 556, 562, 569, 576, 583, 590, 597, 604, 612, 619, 626,
+    634, 642, 649, 657, 665, 673, 681, 690, 698, 706, 715, 723, 732, 741, 750, 759, 768, 777, 787, 796, 806, 816,
+    825, 835, 845, 856, 866, 876, 887, 898, 909, 920, 931, 942, 953, 965, 976, 988,
+};
+
+constexpr std::array<Series, 7> kSeries = {{
+    {"E3", 2, kE3},
+    {"E6", 2, kE6},
+    {"E12", 2, kE12},
+    {"E24", 2, kE24},
+    {"E48", 3, kE48},
+    {"E96", 3, kE96},
+    {"E192", 3, kE192},
+}};
+
+// The power of ten of a decimal's leading digit.
+int64_t LeadingPower(const ExactDecimal& decimal) {
+  return decimal.exponent + static_cast<int64_t>(decimal.digits.size()) - 1;
+}
+
+}  // namespace
+
+std::pair<ExactDecimal, ExactDecimal> SeriesNeighbours(const Series& series, const Extended& x) {
+  const Decimal18 decimal = ToDecimal18(x);
+  uint64_t scale = 1;
+  for (int i = series.digits; i < 18; ++i) scale *= 10;
+  // The last value at or below x's leading digits; the first value is 10^17
+  // scaled, at or below any 18 leading digits.
+  std::size_t below = 0;
+  while (below + 1 < series.values.size() && series.values[below + 1] * scale <= decimal.digits) ++below;
+  auto at = [&](std::size_t index, int64_t decade) {
+    return DecimalOfWord(std::to_string(series.values[index]))->Scaled(decade - (series.digits - 1));
+  };
+  const int64_t decade = decimal.exponent;
+  if (below + 1 < series.values.size()) return {at(below, decade), at(below + 1, decade)};
+  return {at(below, decade), at(0, decade + 1)};
+}
+
+std::span<const Series> AllSeries() {
+  return kSeries;
+}
+
+const Series* FindSeries(std::string_view name) {
+  if (!name.empty() && (name.front() == 'E' || name.front() == 'e')) name.remove_prefix(1);
+  for (const Series& series : kSeries) {
+    if (series.name.substr(1) == name) return &series;
+  }
+  return nullptr;
+}
+
+std::vector<ExactDecimal> SeriesValuesIn(const Series& series, const Value& low, const Value& high, Quantity quantity) {
+  std::vector<ExactDecimal> values;
+  if (low.decimal.IsZero() || high.decimal.IsZero()) return values;
+  // The decades of the two ends; the value itself decides at the ends.
+  const int64_t first = LeadingPower(low.decimal);
+  const int64_t last = LeadingPower(high.decimal);
+  for (int64_t decade = first; decade <= last; ++decade) {
+    for (const uint16_t digits : series.values) {
+      ExactDecimal decimal = *DecimalOfWord(std::to_string(digits));
+      decimal = decimal.Scaled(decade - (series.digits - 1));
+      const auto value = ValueOfDecimal(decimal, quantity);
+      if (!value) continue;
+      if (CompareExtended(value->screen, low.screen) < 0 || CompareExtended(value->screen, high.screen) > 0) continue;
+      values.push_back(decimal);
+    }
+  }
+  return values;
+}
+
+}  // namespace zim

@@ -1,0 +1,37 @@
+// The standard series of preferred values E3 to E192, as published (IEC
+// 60063): the significant digits of each value of one decade, two digits for
+// E3 to E24, three for E48 to E192. They are not rounded geometric steps:
+// E24 has 2.7, 3.3 and 4.7, E192 has 9.20.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "command/value.h"
+
+namespace zim {
+
+struct Series {
+  std::string_view name;             // "E24"
+  int digits;                        // significant digits of each value: 2 or 3
+  std::span<const uint16_t> values;  // one decade, ascending: 10 ... 91, or 100 ... 988
+};
+
+// E3, E6, E12, E24, E48, E96, E192.
+std::span<const Series> AllSeries();
+
+// The series of a name: "E24", "e24" or "24"; nullptr for any other.
+const Series* FindSeries(std::string_view name);
+
+// Every value of the series from `low` to `high`, both ends included, in
+// ascending order, as exact decimals in the unit the ends are in.
+std::vector<ExactDecimal> SeriesValuesIn(const Series& series, const Value& low, const Value& high, Quantity quantity);
+
+// The values of the series next to a positive x: the last one at or below x
+// (taken to 18 significant digits) and the first one above it, in x's unit.
+std::pair<ExactDecimal, ExactDecimal> SeriesNeighbours(const Series& series, const Extended& x);
+
+}  // namespace zim

@@ -1,0 +1,283 @@
+// Reading the command line's values: units and prefixes taken off, the
+// rest read in the screen's number form, the decimal shifted exactly.
+#include "command/value.h"
+
+#include <array>
+#include <utility>
+
+#include "number/arithmetic.h"
+#include "number/decimal_input.h"
+#include "number/to_double.h"
+
+namespace zim {
+
+namespace {
+
+// ---- Units and prefixes ------------------------------------------------------
+
+struct Prefix {
+  std::string_view token;
+  int power;
+};
+
+// Longest first, so that "мк" is tried before "к" and "м".
+constexpr std::array<Prefix, 18> kPrefixes = {{
+    {"мк", -6},
+    {"mk", -6},
+    {"µ", -6},
+    {"μ", -6},
+    {"u", -6},
+    {"p", -12},
+    {"п", -12},
+    {"n", -9},
+    {"н", -9},
+    {"m", -3},
+    {"м", -3},
+    {"k", 3},
+    {"K", 3},
+    {"к", 3},
+    {"К", 3},
+    {"M", 6},
+    {"М", 6},
+    {"G", 9},
+}};
+
+// "R" stands for the point of a resistance (1R5, 47R), with no power.
+constexpr Prefix kOhmPoint = {"R", 0};
+constexpr Prefix kGiga = {"Г", 9};
+
+constexpr std::array<std::string_view, 10> kOhmUnits = {"Ohms", "ohms", "Ohm", "ohm", "OHM",
+                                                        "Om",   "om",   "Ом",  "ом",  "Ω"};
+constexpr std::string_view kOhmSign = "Ω";  // U+2126, the ohm sign
+constexpr std::array<std::string_view, 3> kFaradUnits = {"F", "Ф", "ф"};
+constexpr std::array<std::string_view, 5> kHertzUnits = {"Hz", "hz", "HZ", "Гц", "гц"};
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Takes a unit of `quantity` off the end of `text`; true when there was one.
+bool TakeUnit(std::string_view& text, Quantity quantity) {
+  auto take = [&](std::string_view unit) {
+    if (!EndsWith(text, unit) || text.size() == unit.size()) return false;
+    text.remove_suffix(unit.size());
+    return true;
+  };
+  switch (quantity) {
+    case Quantity::kResistance:
+      for (const std::string_view unit : kOhmUnits) {
+        if (take(unit)) return true;
+      }
+      return take(kOhmSign);
+    case Quantity::kCapacitance:
+      for (const std::string_view unit : kFaradUnits) {
+        if (take(unit)) return true;
+      }
+      return false;
+    case Quantity::kFrequency:
+      for (const std::string_view unit : kHertzUnits) {
+        if (take(unit)) return true;
+      }
+      return false;
+  }
+  return false;
+}
+
+bool AllDigits(std::string_view text) {
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The prefixes that `quantity` takes, "R" for resistances among them.
+template <typename Visit>
+bool ForEachPrefix(Quantity quantity, Visit visit) {
+  if (quantity == Quantity::kResistance && visit(kOhmPoint)) return true;
+  for (const Prefix& prefix : kPrefixes) {
+    if (visit(prefix)) return true;
+  }
+  return visit(kGiga);
+}
+
+struct Reading {
+  ExactDecimal decimal;  // as typed, before its prefix
+  int power = 0;         // the prefix's power of ten
+  bool prefixed = false;
+  std::string word;  // the plain number word, when there is no prefix
+};
+
+// The number and its prefix: "4.7k" (at the end) or "4k7" (in place of the
+// point), or a plain number word.
+std::optional<Reading> ReadNumber(std::string_view text, Quantity quantity) {
+  std::optional<Reading> found;
+  // The prefix at the end.
+  ForEachPrefix(quantity, [&](const Prefix& prefix) {
+    if (!EndsWith(text, prefix.token) || text.size() == prefix.token.size()) return false;
+    const auto decimal = DecimalOfWord(TrimBlanks(text.substr(0, text.size() - prefix.token.size())));
+    if (!decimal) return false;
+    found = Reading{*decimal, prefix.power, true, ""};
+    return true;
+  });
+  if (found) return found;
+  // The prefix in place of the point: digits on both sides, a sign before.
+  ForEachPrefix(quantity, [&](const Prefix& prefix) {
+    const std::size_t at = text.find(prefix.token);
+    if (at == std::string_view::npos) return false;
+    std::string_view left = text.substr(0, at);
+    const std::string_view right = text.substr(at + prefix.token.size());
+    std::string sign;
+    if (!left.empty() && (left.front() == '-' || left.front() == '+')) {
+      sign = std::string(1, left.front());
+      left.remove_prefix(1);
+    }
+    if (right.empty() || !AllDigits(left) || !AllDigits(right)) return false;
+    const auto decimal = DecimalOfWord(sign + std::string(left) + "." + std::string(right));
+    if (!decimal) return false;
+    found = Reading{*decimal, prefix.power, true, ""};
+    return true;
+  });
+  if (found) return found;
+  const auto decimal = DecimalOfWord(text);
+  if (!decimal) return std::nullopt;
+  return Reading{*decimal, 0, false, std::string(text)};
+}
+
+}  // namespace
+
+// ---- Exact decimals ----------------------------------------------------------
+
+ExactDecimal ExactDecimal::Scaled(int64_t shift) const {
+  ExactDecimal scaled = *this;
+  if (!IsZero()) scaled.exponent += shift;
+  return scaled;
+}
+
+std::string ExactDecimal::Word() const {
+  if (IsZero()) return "0";
+  std::string word = negative ? "-" : "";
+  constexpr int64_t kPlainLimit = 24;
+  const auto length = static_cast<int64_t>(digits.size());
+  if (exponent >= 0 && exponent <= kPlainLimit) {
+    word += digits + std::string(static_cast<std::size_t>(exponent), '0');
+  } else if (exponent < 0 && -exponent < length) {
+    word += digits.substr(0, static_cast<std::size_t>(length + exponent)) + "." +
+            digits.substr(static_cast<std::size_t>(length + exponent));
+  } else if (exponent < 0 && -exponent - length <= kPlainLimit) {
+    word += "0." + std::string(static_cast<std::size_t>(-exponent - length), '0') + digits;
+  } else {
+    word += digits + "E" + std::to_string(exponent);
+  }
+  return word;
+}
+
+std::optional<ExactDecimal> DecimalOfWord(std::string_view word) {
+  ExactDecimal decimal;
+  std::size_t i = 0;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) decimal.negative = word[i++] == '-';
+  std::string digits;
+  int64_t exponent = 0;
+  bool any = false;
+  for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i, any = true) digits += word[i];
+  if (i < word.size() && word[i] == '.') {
+    any = true;
+    for (++i; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
+      digits += word[i];
+      --exponent;
+    }
+  }
+  if (!any) return std::nullopt;
+  if (i < word.size() && (word[i] == 'E' || word[i] == 'e')) {
+    ++i;
+    bool minus = false;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-')) minus = word[i++] == '-';
+    if (i == word.size()) return std::nullopt;
+    int64_t power = 0;
+    for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
+      // Far beyond any exponent the screen takes; kept from overflowing.
+      if (power < 1'000'000'000) power = power * 10 + (word[i] - '0');
+    }
+    exponent += minus ? -power : power;
+  }
+  if (i != word.size()) return std::nullopt;
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return ExactDecimal{};
+  digits.erase(0, first);
+  while (digits.back() == '0') {
+    digits.pop_back();
+    ++exponent;
+  }
+  decimal.digits = std::move(digits);
+  decimal.exponent = exponent;
+  return decimal;
+}
+
+int ScreenUnitExponent(Quantity quantity) {
+  return quantity == Quantity::kCapacitance ? -6 : 0;
+}
+
+std::optional<Value> ValueOfDecimal(const ExactDecimal& decimal, Quantity quantity) {
+  const auto screen = ParseNumberWord(decimal.Word());
+  if (!screen) return std::nullopt;
+  Value value;
+  value.decimal = decimal;
+  value.screen = *screen;
+  const auto si = ParseNumberWord(decimal.Scaled(ScreenUnitExponent(quantity)).Word());
+  value.si = si ? *si : Multiply(*screen, *ParseNumberWord("0.000001"));
+  value.si_double = ToDouble(value.si);
+  return value;
+}
+
+ValueReading ReadValue(std::string_view text, Quantity quantity) {
+  ValueReading reading;
+  std::string spelled(TrimBlanks(text));
+  // The decimal comma is the point.
+  for (char& c : spelled) {
+    if (c == ',') c = '.';
+  }
+  std::string_view rest = spelled;
+  const bool unit = TakeUnit(rest, quantity);
+  rest = TrimBlanks(rest);
+  const auto number = ReadNumber(rest, quantity);
+  if (!number) return reading;
+  if (number->decimal.IsZero() || number->decimal.negative) {
+    reading.problem = ValueProblem::kNotPositive;
+    return reading;
+  }
+  // A capacitance with neither prefix nor unit is in microfarads, as on the
+  // screen; with either it is what it says.
+  int64_t shift = number->power;
+  if (quantity == Quantity::kCapacitance && (unit || number->prefixed)) shift -= ScreenUnitExponent(quantity);
+  auto value = ValueOfDecimal(number->decimal.Scaled(shift), quantity);
+  if (!value) return reading;
+  // A plain word is read as the screen reads it, exactly as typed.
+  if (!number->prefixed && shift == 0) {
+    const auto screen = ParseNumberWord(number->word);
+    if (!screen) return reading;
+    value->screen = *screen;
+  }
+  reading.value = value;
+  return reading;
+}
+
+int CompareExtended(const Extended& a, const Extended& b) {
+  const int sign_a = a.IsZero() ? 0 : (a.negative ? -1 : 1);
+  const int sign_b = b.IsZero() ? 0 : (b.negative ? -1 : 1);
+  if (sign_a != sign_b) return sign_a < sign_b ? -1 : 1;
+  if (sign_a == 0) return 0;
+  int magnitude = 0;
+  if (a.exponent != b.exponent) {
+    magnitude = a.exponent < b.exponent ? -1 : 1;
+  } else if (a.significand != b.significand) {
+    magnitude = a.significand < b.significand ? -1 : 1;
+  }
+  return sign_a * magnitude;
+}
+
+}  // namespace zim

@@ -1,0 +1,75 @@
+// Values typed on the command line: a number as the screen reads it, or with
+// an SI prefix (p n u µ m k M G, Russian п н мк м к М Г), as an RKM code
+// (4k7, 1R5, 2n2), with or without a unit (Ohm, Ω, Ом; F, Ф; Hz, Гц), with a
+// decimal point or comma. A prefixed value is brought to the screen's unit
+// (ohms, microfarads, hertz) as an exact decimal and then read as the screen
+// reads its text, so "100n" gives what typing 0.1 at the C1 prompt gives.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "number/extended.h"
+
+namespace zim {
+
+enum class Quantity {
+  kResistance,   // screen unit: ohm
+  kCapacitance,  // screen unit: microfarad (a bare number is microfarads)
+  kFrequency,    // hertz
+};
+
+// An exact decimal: (-1)^negative * digits * 10^exponent, digits without
+// leading zeros ("" for zero).
+struct ExactDecimal {
+  bool negative = false;
+  std::string digits;
+  int64_t exponent = 0;
+
+  bool IsZero() const { return digits.empty(); }
+  // Times 10^shift, exactly.
+  ExactDecimal Scaled(int64_t shift) const;
+  // A number word of the screen's form: plain ("4700", "0.1") for moderate
+  // exponents, "47E-12" otherwise.
+  std::string Word() const;
+};
+
+// The decimal that a number word of the screen's form stands for, or nothing.
+std::optional<ExactDecimal> DecimalOfWord(std::string_view word);
+
+// A value as the command line read it.
+struct Value {
+  ExactDecimal decimal;  // in the screen's unit
+  Extended screen;       // as the screen reads decimal.Word()
+  Extended si;           // ohms, farads or hertz, nearest 64-bit value
+  double si_double = 0;  // si as a double, for scaled and JSON output
+};
+
+// The value's power of ten of the screen's unit against the SI unit (-6 for
+// microfarads, else 0).
+int ScreenUnitExponent(Quantity quantity);
+
+// The value from its decimal in the screen's unit, or nothing when the
+// screen cannot read it (its exponent beyond the screen's range).
+std::optional<Value> ValueOfDecimal(const ExactDecimal& decimal, Quantity quantity);
+
+enum class ValueProblem {
+  kNotAValue,    // no form above
+  kNotPositive,  // zero or negative
+};
+
+struct ValueReading {
+  std::optional<Value> value;
+  ValueProblem problem = ValueProblem::kNotAValue;  // when there is no value
+};
+
+// Reads `text` (UTF-8) as a value of `quantity`; only positive values are
+// taken.
+ValueReading ReadValue(std::string_view text, Quantity quantity);
+
+// -1, 0 or 1 as a < b, a == b or a > b.
+int CompareExtended(const Extended& a, const Extended& b);
+
+}  // namespace zim

@@ -1,0 +1,76 @@
+#include "platform/windows/command_output.h"
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "platform/windows/command_words.h"
+#include "screen/exit_status.h"
+
+#ifndef ZIM_VERSION
+#error "ZIM_VERSION must be defined by the build"
+#endif
+
+namespace zim::windows {
+
+namespace {
+
+constexpr WORD kRussianPrimaryLanguage = 0x19;  // LANG_RUSSIAN
+
+// Writes `utf8` to `handle`: wide characters to a console, the bytes
+// themselves to anything else. False when it could not be written.
+bool WriteText(HANDLE handle, std::string_view utf8) {
+  if (utf8.empty()) return true;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode) != 0) {
+    const std::u16string wide = Utf16OfUtf8(utf8);
+    std::size_t done = 0;
+    while (done < wide.size()) {
+      DWORD written = 0;
+      const auto count = static_cast<DWORD>(wide.size() - done);
+      if (WriteConsoleW(handle, wide.data() + done, count, &written, nullptr) == 0 || written == 0) return false;
+      done += written;
+    }
+    return true;
+  }
+  while (!utf8.empty()) {
+    DWORD written = 0;
+    if (WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr) == 0 || written == 0) {
+      return false;
+    }
+    utf8.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> CommandLineWords() {
+  const wchar_t* line = GetCommandLineW();
+  if (line == nullptr) return {};
+  std::u16string text;
+  for (; *line != L'\0'; ++line) text += static_cast<char16_t>(*line);
+  return SplitCommandLine(text);
+}
+
+CommandContext WindowsCommandContext() {
+  CommandContext context;
+  context.version = ZIM_VERSION;
+  if ((GetUserDefaultUILanguage() & 0x3FF) == kRussianPrimaryLanguage) context.language = Language::kRussian;
+  return context;
+}
+
+int WriteCommandOutput(const CommandOutput& output) {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (!WriteText(out, output.out)) {
+    WriteText(err, output.err);
+    WriteText(err, "zim: cannot write the output\n");
+    return kStatusFailure;
+  }
+  WriteText(err, output.err);
+  return output.status;
+}
+
+}  // namespace zim::windows

@@ -1,0 +1,24 @@
+// The command line in a Windows console: the words as wide characters, the
+// language of the user's interface, and the command layer's texts written
+// as wide characters to a console and as UTF-8 to a pipe or a file. A text
+// that cannot be written ends the program with status 1.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "command/command_line.h"
+
+namespace zim::windows {
+
+// The words after the program's name, from the wide command line.
+std::vector<std::string> CommandLineWords();
+
+// Russian when the user's interface language is Russian; the version.
+CommandContext WindowsCommandContext();
+
+// Writes the output's texts; returns its status, or 1 when standard output
+// failed.
+int WriteCommandOutput(const CommandOutput& output);
+
+}  // namespace zim::windows
