@@ -47,8 +47,8 @@
   const input = document.getElementById("keys");
   const said = document.getElementById("said");
 
-  const HINT_RUNNING = hint.textContent;
-  const HINT_ENDED = "Enter или пробел — начать заново.";
+  const HINT_RUNNING = hint.innerHTML;
+  const HINT_ENDED = "<kbd>Enter</kbd> или <kbd>пробел</kbd> — начать заново";
 
   let core = null;
   let glyphHtml = [];   // the HTML of each CP866 byte's glyph
@@ -116,7 +116,7 @@
     document.body.dataset.state = "ended";
     document.body.dataset.status = String(code);
     status.textContent = "Программа завершилась с кодом " + code + ".";
-    hint.textContent = HINT_ENDED;
+    hint.innerHTML = HINT_ENDED;
     again.hidden = false;
     // The key that ended the program must not also start it again (or press
     // the button on its way up): armed once it is released.
@@ -134,7 +134,7 @@
     armed = false;
     again.hidden = true;
     status.textContent = "";
-    hint.textContent = HINT_RUNNING;
+    hint.innerHTML = HINT_RUNNING;
     document.body.dataset.state = "running";
     delete document.body.dataset.status;
     core._zim_start();
@@ -310,7 +310,289 @@
     if (window.ResizeObserver) new ResizeObserver(fit).observe(view);
     start();
     fit();
-    if (window.zimDesign) window.zimDesign(core);
+    startDesign();
+  }
+
+  // ---- The design panel ---------------------------------------------------------
+  // The form's fields are the command line's words (solve or compare, with
+  // --json); the core runs them and the answer is its JSON, shown as it is
+  // and through the command layer's own formatting. No arithmetic here.
+
+  const panel = document.getElementById("design");
+  const toggle = document.getElementById("design-toggle");
+  const form = document.getElementById("design-form");
+  const message = document.getElementById("design-message");
+  const results = document.getElementById("design-results");
+  const caption = document.getElementById("design-caption");
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+  const LINK = "#design";
+  // The fields kept in the address, by the command line's names.
+  const SOLVE_FIELDS = ["circuit", "freq", "c", "r", "r-series", "c-series", "tol"];
+  const COMPARE_FIELDS = ["r", "c", "tol"];
+  // How zim_format shows a number (Shown in main.cc).
+  const SCALED_OHMS = 0;
+  const SCALED_FARADS = 1;
+  const SCALED_HERTZ = 2;
+  const SCALED_SECONDS = 3;
+  const PART_OHMS = 4;
+  const PART_FARADS = 5;
+  const ERROR_PERCENT = 6;
+
+  function coreText(pointer) {
+    return decoder.decode(core.HEAPU8.subarray(pointer, pointer + core._zim_text_size()));
+  }
+
+  // The command line `words` run by the core: its status and texts.
+  function runCommand(words) {
+    const encoded = words.map((word) => encoder.encode(word.replace(/\0/g, "")));
+    const size = encoded.reduce((total, bytes) => total + bytes.length + 1, 0);
+    let at = core._zim_command_words(size);
+    for (const bytes of encoded) {
+      core.HEAPU8.set(bytes, at);
+      at += bytes.length;
+      core.HEAPU8[at++] = 0;
+    }
+    const status = core._zim_command();
+    return { status: status, out: coreText(core._zim_command_text(0)), err: coreText(core._zim_command_text(1)) };
+  }
+
+  function shown(x, how) {
+    return coreText(core._zim_format(x, how));
+  }
+
+  function field(name) {
+    return form.elements[name];
+  }
+
+  function formView() {
+    return form.elements.view.value === "compare" ? "compare" : "solve";
+  }
+
+  function valueOf(name) {
+    return field(name).value.trim();
+  }
+
+  // The command line of the form; null, with what is missing, when it is
+  // not complete yet.
+  function commandOfForm() {
+    if (formView() === "compare") {
+      if (!valueOf("r") || !valueOf("c")) return { missing: "Задайте R и C: пять схем будут сравнены для них." };
+      const words = ["compare", valueOf("r"), valueOf("c"), "--json"];
+      if (valueOf("tol")) words.push("--tol=" + valueOf("tol"));
+      return { words: words };
+    }
+    if (!valueOf("freq")) return { missing: "Задайте частоту." };
+    const words = ["solve", valueOf("circuit"), "--freq=" + valueOf("freq"), "--json"];
+    for (const name of ["c", "r", "tol"]) {
+      if (valueOf(name)) words.push("--" + name + "=" + valueOf(name));
+    }
+    for (const name of ["r-series", "c-series"]) words.push("--" + name + "=" + valueOf(name));
+    return { words: words };
+  }
+
+  function cell(row, tag, text, className) {
+    const element = document.createElement(tag);
+    if (className) element.className = className;
+    if (text !== undefined) element.textContent = text;
+    row.appendChild(element);
+    return element;
+  }
+
+  // A result: the screen's own digits and the value scaled.
+  function resultCell(row, exact, unit, x, how) {
+    const td = cell(row, "td");
+    cell(td, "span", exact + " " + unit, "exact");
+    cell(td, "span", shown(x, how), "scaled");
+  }
+
+  function header(names) {
+    const thead = results.tHead;
+    thead.textContent = "";
+    const row = thead.insertRow();
+    for (const name of names) {
+      const th = cell(row, "th", name);
+      th.scope = "col";
+    }
+  }
+
+  function dataRow(choice) {
+    const row = results.tBodies[0].insertRow();
+    row.dataset.r = String(choice.r);
+    row.dataset.c = String(choice.c);
+    row.dataset.frequency = String(choice.frequency);
+    return row;
+  }
+
+  function renderSolve(answer) {
+    const bothParts = answer.needed === undefined;
+    const withBand = answer.choices.some((choice) => choice.band !== undefined);
+    header(["R1", "C1", "Частота", "Период", "Ошибка"].concat(withBand ? ["Разброс"] : []));
+    const wanted = shown(answer.frequency, SCALED_HERTZ);
+    results.removeAttribute("data-needed-r");
+    results.removeAttribute("data-needed-c");
+    if (bothParts) {
+      caption.textContent = answer.circuit + ": пары R1 и C1 для " + wanted;
+    } else if (answer.needed.r !== undefined) {
+      results.dataset.neededR = String(answer.needed.r);
+      caption.textContent = answer.circuit + ": для " + wanted + " нужно R1 = " + shown(answer.needed.r, SCALED_OHMS);
+    } else {
+      results.dataset.neededC = String(answer.needed.c);
+      caption.textContent = answer.circuit + ": для " + wanted + " нужно C1 = " + shown(answer.needed.c, SCALED_FARADS);
+    }
+    for (const choice of answer.choices) {
+      const row = dataRow(choice);
+      const r = cell(row, "th", shown(choice.r, PART_OHMS));
+      r.scope = "row";
+      cell(row, "td", shown(choice.c, PART_FARADS));
+      resultCell(row, choice.screen.frequency, "Гц", choice.frequency, SCALED_HERTZ);
+      resultCell(row, choice.screen.period, "с", choice.period, SCALED_SECONDS);
+      cell(row, "td", shown(choice.error_percent, ERROR_PERCENT));
+      if (withBand) {
+        cell(row, "td", shown(choice.band.low, SCALED_HERTZ) + " .. " + shown(choice.band.high, SCALED_HERTZ));
+      }
+    }
+    return answer.choices.length ? "" : "Нет стандартных деталей в заданных пределах.";
+  }
+
+  function renderCompare(answer) {
+    const withBand = answer.rows.some((row) => row.band !== undefined);
+    header(["Схема", "k", "Частота", "Период"].concat(withBand ? ["Разброс"] : []));
+    results.removeAttribute("data-needed-r");
+    results.removeAttribute("data-needed-c");
+    caption.textContent = "Пять схем для R1 = " + shown(answer.r, PART_OHMS) + ", C1 = " + shown(answer.c, PART_FARADS);
+    for (const one of answer.rows) {
+      const row = dataRow(one);
+      const name = cell(row, "th", one.circuit);
+      name.scope = "row";
+      cell(row, "td", String(one.k));
+      resultCell(row, one.screen.frequency, "Гц", one.frequency, SCALED_HERTZ);
+      resultCell(row, one.screen.period, "с", one.period, SCALED_SECONDS);
+      if (withBand) cell(row, "td", shown(one.band.low, SCALED_HERTZ) + " .. " + shown(one.band.high, SCALED_HERTZ));
+    }
+    return "";
+  }
+
+  // What a screen reader hears of the panel: its answer, once typing stops.
+  let sayTimer = 0;
+  function sayLater(text) {
+    clearTimeout(sayTimer);
+    sayTimer = setTimeout(() => {
+      message.textContent = text;
+    }, 600);
+  }
+
+  function showMessage(text, kind) {
+    message.dataset.kind = kind;
+    if (kind === "error") {
+      clearTimeout(sayTimer);
+      message.textContent = text;
+    } else {
+      sayLater(text);
+    }
+  }
+
+  // Runs the form's command and shows its answer.
+  function compute() {
+    panel.dataset.view = formView();
+    results.tBodies[0].textContent = "";
+    const command = commandOfForm();
+    if (!command.words) {
+      results.tHead.textContent = "";
+      caption.textContent = "Результаты";
+      showMessage(command.missing, "note");
+      return;
+    }
+    const answer = runCommand(command.words);
+    if (answer.status !== 0) {
+      results.tHead.textContent = "";
+      caption.textContent = "Результаты";
+      showMessage(answer.err.trim(), "error");
+      return;
+    }
+    const json = JSON.parse(answer.out);
+    const note = formView() === "compare" ? renderCompare(json) : renderSolve(json);
+    showMessage(note || caption.textContent + ". " + summary(), "result");
+  }
+
+  // The first row, as read aloud.
+  function summary() {
+    const row = results.tBodies[0].rows[0];
+    if (!row) return "";
+    return Array.from(row.cells, (c) => Array.from(c.childNodes, (n) => n.textContent).join(", ")).join("; ");
+  }
+
+  // The form in the address, by the command line's names; values as typed.
+  function linkOfForm() {
+    const params = new URLSearchParams();
+    if (formView() === "compare") params.set("view", "compare");
+    for (const name of formView() === "compare" ? COMPARE_FIELDS : SOLVE_FIELDS) {
+      const element = field(name);
+      const value = element.value.trim();
+      const isDefault = element.tagName === "SELECT" &&
+        Array.from(element.options).some((o) => o.defaultSelected && o.value === value);
+      if (value && (!isDefault || name === "circuit")) params.set(name, value);
+    }
+    const query = params.toString();
+    return LINK + (query ? "?" + query : "");
+  }
+
+  // A select takes the link's spelling even where it is not one of its own
+  // ("555" for ne555): the command line decides.
+  function setField(name, value) {
+    const element = field(name);
+    if (element.tagName === "SELECT" && !Array.from(element.options).some((o) => o.value === value)) {
+      const option = document.createElement("option");
+      option.value = value;
+      option.textContent = value;
+      element.appendChild(option);
+    }
+    element.value = value;
+  }
+
+  function fillFromLink(hash) {
+    const query = hash.indexOf("?") >= 0 ? hash.slice(hash.indexOf("?") + 1) : "";
+    const params = new URLSearchParams(query);
+    form.reset();
+    field("view").value = params.get("view") === "compare" ? "compare" : "solve";
+    for (const name of SOLVE_FIELDS) {
+      if (params.has(name)) setField(name, params.get(name));
+    }
+  }
+
+  function setOpen(open) {
+    panel.hidden = !open;
+    toggle.setAttribute("aria-expanded", String(open));
+  }
+
+  function onLink() {
+    if (location.hash !== LINK && !location.hash.startsWith(LINK + "?")) return;
+    setOpen(true);
+    fillFromLink(location.hash);
+    compute();
+  }
+
+  function onFormInput(event) {
+    compute();
+    history.replaceState(null, "", linkOfForm());
+    window.zimDesignTiming = { input: event.timeStamp, done: performance.now() };
+  }
+
+  function startDesign() {
+    form.addEventListener("input", onFormInput);
+    form.addEventListener("submit", (event) => event.preventDefault());
+    toggle.addEventListener("click", () => {
+      const open = panel.hidden;
+      setOpen(open);
+      if (open) {
+        compute();
+        history.replaceState(null, "", linkOfForm());
+      } else {
+        history.replaceState(null, "", location.pathname + location.search);
+      }
+    });
+    window.addEventListener("hashchange", onLink);
+    onLink();
   }
 
   function failed(error) {
@@ -320,13 +602,6 @@
     if (location.protocol === "file:") text += ". С диска открывайте zim.html, в нём всё в одном файле.";
     status.textContent = text;
   }
-
-  const toggle = document.getElementById("design-toggle");
-  const panel = document.getElementById("design");
-  toggle.addEventListener("click", () => {
-    panel.hidden = !panel.hidden;
-    toggle.setAttribute("aria-expanded", String(!panel.hidden));
-  });
 
   // In zim.html the module comes inside the page, as base64; the site
   // fetches zim-core.wasm beside the loader.
