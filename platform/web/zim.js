@@ -307,7 +307,12 @@
     });
     again.addEventListener("click", start);
     window.addEventListener("resize", fit);
-    if (window.ResizeObserver) new ResizeObserver(fit).observe(view);
+    // Its place changes with the window, the panel and the bar's lines.
+    if (window.ResizeObserver) {
+      const observer = new ResizeObserver(fit);
+      observer.observe(view);
+      observer.observe(bar);
+    }
     start();
     fit();
     startDesign();
