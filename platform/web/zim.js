@@ -580,7 +580,8 @@
   function onFormInput(event) {
     compute();
     history.replaceState(null, "", linkOfForm());
-    window.zimDesignTiming = { input: event.timeStamp, done: performance.now() };
+    // For the benchmark: from the key to the answer in the table.
+    window.zimDesignMs = performance.now() - event.timeStamp;
   }
 
   function startDesign() {
