@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Makes the page one self-contained file, to be opened from disk: the site's
 index.html with its style sheet and scripts inlined and the WebAssembly
-module inside as base64 (a data block, which zim.js hands the loader, so that
-nothing is fetched), under a Content-Security-Policy that allows the inline
-script and style by their hashes only.
+module inside, deflated and in base64 (a data block, which zim.js inflates
+and hands the loader, so that nothing is fetched), under a
+Content-Security-Policy that allows the inline script and style by their
+hashes only.
 
     single_file.py SITE_DIR OUT_HTML
 """
@@ -13,6 +14,7 @@ import hashlib
 import os
 import re
 import sys
+import zlib
 
 
 def csp_hash(text):
@@ -39,7 +41,9 @@ def main():
     style = read("zim.css")
     scripts = [read("zim-core.js"), read("zim.js")]
     with open(os.path.join(site, "zim-core.wasm"), "rb") as f:
-        wasm = base64.b64encode(f.read()).decode("ascii")
+        # Raw deflate, as the browser's DecompressionStream("deflate-raw") reads it.
+        deflate = zlib.compressobj(9, zlib.DEFLATED, -15)
+        wasm = base64.b64encode(deflate.compress(f.read()) + deflate.flush()).decode("ascii")
     for text in scripts:
         if re.search(r"</script", text, re.IGNORECASE):
             sys.exit("single_file.py: a script holds </script and cannot be inlined")
@@ -48,7 +52,7 @@ def main():
 
     html = inline(html, '<link rel="stylesheet" href="zim.css">', "<style>%s</style>" % style)
     html = inline(html, '<script src="zim-core.js"></script>',
-                  '<script type="application/octet-stream" id="zim-wasm">%s</script>\n<script>%s</script>'
+                  '<script type="application/octet-stream" id="zim-wasm" data-encoding="deflate-raw">%s</script>\n<script>%s</script>'
                   % (wasm, scripts[0]))
     html = inline(html, '<script src="zim.js"></script>', "<script>%s</script>" % scripts[1])
     policy = ("default-src 'none'; script-src %s 'wasm-unsafe-eval'; style-src %s; img-src data:; "

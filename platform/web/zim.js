@@ -411,6 +411,13 @@
     cell(td, "span", shown(x, how), "scaled");
   }
 
+  // The band that parts within their tolerances give, low to high.
+  function bandCell(row, band) {
+    const td = cell(row, "td");
+    cell(td, "span", shown(band.low, SCALED_HERTZ) + " ..", "band");
+    cell(td, "span", shown(band.high, SCALED_HERTZ), "band");
+  }
+
   function header(names) {
     const thead = results.tHead;
     thead.textContent = "";
@@ -453,9 +460,7 @@
       resultCell(row, choice.screen.frequency, "Гц", choice.frequency, SCALED_HERTZ);
       resultCell(row, choice.screen.period, "с", choice.period, SCALED_SECONDS);
       cell(row, "td", shown(choice.error_percent, ERROR_PERCENT));
-      if (withBand) {
-        cell(row, "td", shown(choice.band.low, SCALED_HERTZ) + " .. " + shown(choice.band.high, SCALED_HERTZ));
-      }
+      if (withBand) bandCell(row, choice.band);
     }
     return answer.choices.length ? "" : "Нет стандартных деталей в заданных пределах.";
   }
@@ -473,7 +478,7 @@
       cell(row, "td", String(one.k));
       resultCell(row, one.screen.frequency, "Гц", one.frequency, SCALED_HERTZ);
       resultCell(row, one.screen.period, "с", one.period, SCALED_SECONDS);
-      if (withBand) cell(row, "td", shown(one.band.low, SCALED_HERTZ) + " .. " + shown(one.band.high, SCALED_HERTZ));
+      if (withBand) bandCell(row, one.band);
     }
     return "";
   }
@@ -609,13 +614,16 @@
     status.textContent = text;
   }
 
-  // In zim.html the module comes inside the page, as base64; the site
-  // fetches zim-core.wasm beside the loader.
-  const options = {};
-  const embedded = document.getElementById("zim-wasm");
-  if (embedded) {
-    const bytes = atob(embedded.textContent.trim());
-    options.wasmBinary = Uint8Array.from(bytes, (ch) => ch.charCodeAt(0));
+  // In zim.html the module comes inside the page, deflated, in base64; the
+  // site fetches zim-core.wasm beside the loader.
+  function embeddedModule() {
+    const embedded = document.getElementById("zim-wasm");
+    if (!embedded) return Promise.resolve(undefined);
+    const bytes = Uint8Array.from(atob(embedded.textContent.trim()), (ch) => ch.charCodeAt(0));
+    const inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream(embedded.dataset.encoding));
+    return new Response(inflated).arrayBuffer();
   }
-  createZimCore(options).then(init, failed);
+  embeddedModule()
+    .then((wasm) => createZimCore(wasm ? { wasmBinary: new Uint8Array(wasm) } : {}))
+    .then(init, failed);
 })();

@@ -430,7 +430,9 @@ class PhoneLayout(PageTest):
                 self.page.press("C-\\")
                 self.ended_with(BREAK_STATUS, "title_break")
                 self.assert_in_view(self.geometry(), "ended")
-                self.page.driver.find_element("id", "design-toggle").click()
+                self.page.driver.execute_script(
+                    "location.hash = '#design?circuit=ne555&freq=1k&tol=5&r-series=E192&c-series=E192'")
+                self.page.driver.find_element("css selector", "#design-results tbody tr")
                 g = self.geometry()
                 self.assert_in_view(g, "with the panel")
                 panel = self.page.driver.execute_script(

@@ -299,10 +299,10 @@ class Page:
                 raise AssertionError("the page did not reach state %s within %d s" % (state, timeout))
             time.sleep(0.02)
 
-    def emulate_phone(self, width, height):
+    def emulate_phone(self, width, height, scale=3):
         """Chromium's mobile emulation: a touch screen of width x height CSS pixels."""
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": True})
         self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 
     def stop_emulating(self):
