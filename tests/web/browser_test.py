@@ -420,7 +420,7 @@ class PhoneLayout(PageTest):
                 else:
                     self.assertEqual(g["scrollRoom"], 0, "the whole screen shows, yet it scrolls")
                     # The largest font that fits: the width or the height is taken.
-                    self.assertTrue(screen["right"] - screen["left"] >= 0.95 * g["view"]["right"] - g["view"]["left"]
+                    self.assertTrue(screen["right"] - screen["left"] >= 0.95 * (g["view"]["right"] - g["view"]["left"])
                                     or screen["bottom"] >= 0.95 * g["bar"]["top"], "the screen could be larger")
                 # A tap on the screen brings up the keyboard (focuses its field).
                 self.page.driver.execute_script("document.activeElement.blur()")
