@@ -19,7 +19,7 @@ build="build-tidy"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DBUILD_TESTING=OFF >/dev/null
 clang-tidy --version | head -2
 
-sources=(number/*.cc screen/*.cc program/*.cc ansi/*.cc platform/posix/*.cc)
+sources=(number/*.cc screen/*.cc program/*.cc command/*.cc ansi/*.cc platform/posix/*.cc)
 jobs=$(nproc 2>/dev/null || echo 2)
 log=$build/tidy.log
 status=0

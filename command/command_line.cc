@@ -55,8 +55,9 @@ constexpr std::string_view kUsageEnglish =
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "\n"
-    "To leave the program at any point press the break key, Ctrl-\\ (the\n"
-    "terminal's quit key); after a result any key other than Y ends it.\n"
+    "To leave the program at any point press the break key: Ctrl-\\ (the\n"
+    "terminal's quit key), Ctrl-Break in a Windows console; after a result any\n"
+    "key other than Y ends it.\n"
     "\n"
     "Exit status: 0 after a result; 106 a value is not a number; 200 a\n"
     "division by zero; 205 a value too large; 255 the break key or the end of\n"
@@ -89,8 +90,9 @@ constexpr std::string_view kUsageRussian =
     "  -h, --help     показать эту справку\n"
     "      --version  показать версию\n"
     "\n"
-    "Выйти из программы в любой момент: клавиша прерывания, Ctrl-\\; после\n"
-    "результата - любая клавиша, кроме Y.\n"
+    "Выйти из программы в любой момент: клавиша прерывания, Ctrl-\\ в\n"
+    "терминале, Ctrl-Break в консоли Windows; после результата - любая\n"
+    "клавиша, кроме Y.\n"
     "\n"
     "Код завершения: 0 после результата; 106 значение не число; 200 деление\n"
     "на ноль; 205 слишком большое значение; 255 прерывание или конец ввода;\n"
@@ -302,12 +304,12 @@ std::string RowJson(const Design& design, const DesignRow& row, const std::optio
   std::string json = "{\"circuit\":" + JsonString(design.circuit->name) + ",\"k\":" + KText(design.k) +
                      ",\"r\":" + JsonNumber(row.r.si_double) + ",\"c\":" + JsonNumber(row.c.si_double) +
                      ",\"frequency\":" + JsonNumber(row.frequency) + ",\"period\":" + JsonNumber(row.period) +
-                     ",\"screen\":{\"frequency\":" + JsonString(ScreenFrequency(row)) +
+                     R"(,"screen":{"frequency":)" + JsonString(ScreenFrequency(row)) +
                      ",\"period\":" + JsonString(ScreenPeriod(row)) + "}";
   if (error) json += ",\"error_percent\":" + JsonNumber(*error);
   if (tolerance) {
     const auto [low, high] = Band(row.frequency, *tolerance);
-    json += ",\"band\":{\"low\":" + JsonNumber(low) + ",\"high\":" + JsonNumber(high) + "}";
+    json += R"(,"band":{"low":)" + JsonNumber(low) + R"(,"high":)" + JsonNumber(high) + "}";
   }
   return json + "}";
 }
@@ -466,6 +468,17 @@ RangeRead ReadRange(const Invocation& call, Option option, Quantity quantity, st
                    call.command->name);
     return read;
   }
+  // Each decade of a range is a series' worth of rows: a few dozen decades
+  // cover every part there is.
+  constexpr int64_t kMostDecades = 30;
+  auto leading = [](const ExactDecimal& d) { return d.exponent + static_cast<int64_t>(d.digits.size()); };
+  if (leading(b.value->decimal) - leading(a.value->decimal) > kMostDecades) {
+    read.error = UsageError(call.language,
+                            std::string(call.Say("the range '", "диапазон '")) + text +
+                                std::string(call.Say("' spans more than 30 decades", "' шире 30 декад")),
+                            call.command->name);
+    return read;
+  }
   read.range = std::make_pair(*a.value, *b.value);
   return read;
 }
@@ -550,8 +563,7 @@ CommandOutput RunCompare(const Invocation& call) {
 
   std::vector<std::pair<Design, DesignRow>> rows;
   for (const Circuit& circuit : Circuits()) {
-    Invocation one = call;
-    DesignRead design = ReadDesign(one, circuit.name);
+    DesignRead design = ReadDesign(call, circuit.name);
     if (!design.design) return design.error;
     const DesignRow row = CalculateRow(*design.design, *r.value, *c.value);
     if (row.outcome.stop) return StopOutput(call, *design.design, *row.outcome.stop);
@@ -572,7 +584,7 @@ CommandOutput RunCompare(const Invocation& call) {
   std::vector<std::vector<std::string>> table;
   std::vector<std::string> header = {std::string(call.Say("circuit", "схема")), "k"};
   for (auto& cell : ResultHeader(call)) header.push_back(cell);
-  if (tolerance.tolerance) header.push_back(std::string(call.Say("band", "разброс")));
+  if (tolerance.tolerance) header.emplace_back(call.Say("band", "разброс"));
   table.push_back(header);
   for (const auto& [design, row] : rows) {
     std::vector<std::string> cells = {std::string(design.circuit->name), KText(design.k)};
@@ -648,7 +660,7 @@ CommandOutput RunSolve(const Invocation& call) {
     output.out = "{\"circuit\":" + JsonString(design.design->circuit->name) + ",\"k\":" + KText(design.design->k) +
                  ",\"frequency\":" + JsonNumber(frequency->si_double);
     if (solution.needed) {
-      output.out += std::string(",\"needed\":{\"") + (solved == Quantity::kResistance ? "r" : "c") +
+      output.out += std::string(R"(,"needed":{")") + (solved == Quantity::kResistance ? "r" : "c") +
                     "\":" + JsonNumber(ToDouble(*solution.needed)) + "}";
     }
     output.out += ",\"choices\":[";
@@ -661,8 +673,8 @@ CommandOutput RunSolve(const Invocation& call) {
     return output;
   }
   output.out = std::string(design.design->circuit->name) + ", k = " + KText(design.design->k) + ": " +
-               std::string(call.Say("wanted ", "нужно ")) +
-               ScaledText(frequency->si_double, Unit::kHertz, call.language) + ", " + heading + "\n";
+               std::string(call.Say("wanted ", "нужно ")) + PartText(frequency->decimal, Unit::kHertz, call.language) +
+               ", " + heading + "\n";
   if (solution.needed) {
     const Unit unit = solved == Quantity::kResistance ? Unit::kOhm : Unit::kFarad;
     output.out += std::string(call.Say("needed ", "нужно ")) + (solved == Quantity::kResistance ? "R1" : "C1") + " = " +
@@ -682,8 +694,8 @@ CommandOutput RunSolve(const Invocation& call) {
     header = {solved == Quantity::kResistance ? r_head : c_head};
   }
   for (auto& cell : ResultHeader(call)) header.push_back(cell);
-  header.push_back(std::string(call.Say("error", "ошибка")));
-  if (tolerance.tolerance) header.push_back(std::string(call.Say("band", "разброс")));
+  header.emplace_back(call.Say("error", "ошибка"));
+  if (tolerance.tolerance) header.emplace_back(call.Say("band", "разброс"));
   table.push_back(header);
   for (const DesignRow& row : solution.choices) {
     std::vector<std::string> cells;
@@ -719,7 +731,7 @@ CommandOutput RunTable(const Invocation& call) {
 
   std::vector<DesignRow> rows;
   for (const ExactDecimal& decimal :
-       SeriesValuesIn(*series.r, range.range->first, range.range->second, Quantity::kResistance)) {
+       SeriesValuesIn(*series.r, range.range->first.decimal, range.range->second.decimal)) {
     const auto r = ValueOfDecimal(decimal, Quantity::kResistance);
     if (!r) continue;
     DesignRow row = CalculateRow(*design.design, *r, *c);
@@ -754,7 +766,7 @@ CommandOutput RunTable(const Invocation& call) {
   std::vector<std::vector<std::string>> table;
   std::vector<std::string> header = {"R1"};
   for (auto& cell : ResultHeader(call)) header.push_back(cell);
-  if (tolerance.tolerance) header.push_back(std::string(call.Say("band", "разброс")));
+  if (tolerance.tolerance) header.emplace_back(call.Say("band", "разброс"));
   table.push_back(header);
   for (const DesignRow& row : rows) {
     std::vector<std::string> cells = {RText(call, row.r)};
@@ -930,7 +942,7 @@ CommandOutput RunCommand(const Command& command, std::span<const std::string> wo
       std::string value;
       if (equals != std::string::npos) {
         value = word.substr(equals + 1);
-      } else if (i + 1 < words.size()) {
+      } else if (i + 1 < words.size() && words[i + 1].compare(0, 2, "--") != 0) {
         value = words[++i];
       } else {
         return UsageError(language,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "number/arithmetic.h"
 #include "number/to_double.h"
@@ -23,6 +24,41 @@ Extended PartFor(const Design& design, const Extended& frequency, const Extended
   const Extended product = Multiply(frequency, other);
   if (design.formula() == Formula::FrequencyFirst) return Divide(design.k, product);
   return Divide(ExtendedFromInt(1), Multiply(Multiply(product, ExtendedFromInt(2)), design.k));
+}
+
+// 10^power as a double, for estimates: from a table in the usual range.
+double PowerOfTen(int64_t power) {
+  static constexpr double kPowers[] = {1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15,
+                                       1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,
+                                       1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,
+                                       1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,
+                                       1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24};
+  constexpr int64_t kLowest = -24;
+  if (power >= kLowest && power < kLowest + static_cast<int64_t>(std::size(kPowers))) {
+    return kPowers[power - kLowest];
+  }
+  return std::pow(10.0, static_cast<double>(power));
+}
+
+// A double near an exact decimal, for estimates.
+double Approximate(const ExactDecimal& decimal) {
+  double digits = 0;
+  for (const char c : decimal.digits) digits = digits * 10 + (c - '0');
+  return (decimal.negative ? -digits : digits) * PowerOfTen(decimal.exponent);
+}
+
+// 1 when x is clearly within [low, high], -1 when clearly outside, 0 when
+// too near an end for a double to tell.
+int Within(double x, double low, double high) {
+  constexpr double kNear = 1e-9;
+  if (x > low * (1 + kNear) && x < high * (1 - kNear)) return 1;
+  if (x < low * (1 - kNear) || x > high * (1 + kNear)) return -1;
+  return 0;
+}
+
+// The signed error in percent of `frequency` against `wanted`.
+double ErrorOf(double frequency, double wanted) {
+  return (frequency - wanted) / wanted * 100.0;
 }
 
 void SortByError(std::vector<DesignRow>& rows) {
@@ -67,55 +103,151 @@ DesignRow CalculateRow(const Design& design, const Value& r, const Value& c) {
 }
 
 double ErrorPercent(const DesignRow& row, double wanted) {
-  return (row.frequency - wanted) / wanted * 100.0;
+  return ErrorOf(row.frequency, wanted);
 }
 
-Solution SolveForR(const Design& design, const Value& frequency, const Value& c, const Series& series) {
+namespace {
+
+// The part of `solved` for `frequency` with the other part as given.
+Solution SolveFor(const Design& design, const Value& frequency, const Value& other, const Series& series,
+                  Quantity solved) {
   Solution solution;
-  // C as the calculation stores it; R1 = 1 only to run the steps up to it.
-  const CalculationOutcome farads = Calculate(design.formula(), design.k, ExtendedFromInt(1), c.screen);
-  if (farads.stop && farads.stop->step <= kStepFarads) {
-    solution.stop = farads.stop;
+  // The other part as the calculation stores it: R1 by itself, or C from C1
+  // (with R1 = 1 only to run the steps up to it).
+  const bool for_r = solved == Quantity::kResistance;
+  const CalculationOutcome stored =
+      for_r ? Calculate(design.formula(), design.k, ExtendedFromInt(1), other.screen) : AssignR1(other.screen);
+  if (stored.stop && stored.stop->step <= kStepFarads) {
+    solution.stop = stored.stop;
     return solution;
   }
-  if (farads.values.C.value().IsZero()) {
+  const Extended& part = for_r ? stored.values.C.value() : stored.values.R1.value();
+  if (part.IsZero()) {
     solution.stop = CalculationStop{kStatusDivisionByZero, kStepFirstResult};
     return solution;
   }
-  const Extended needed = PartFor(design, frequency.si, farads.values.C.value());
+  const Extended needed = PartFor(design, frequency.si, part);
   solution.needed = needed;
-  Neighbours(solution, design, frequency, series, needed, Quantity::kResistance, c);
+  // The series is looked up in the screen's unit: microfarads for C.
+  Neighbours(solution, design, frequency, series, for_r ? needed : Divide(needed, Micro()), solved, other);
   return solution;
+}
+
+}  // namespace
+
+Solution SolveForR(const Design& design, const Value& frequency, const Value& c, const Series& series) {
+  return SolveFor(design, frequency, c, series, Quantity::kResistance);
 }
 
 Solution SolveForC(const Design& design, const Value& frequency, const Value& r, const Series& series) {
-  Solution solution;
-  const CalculationOutcome ohms = AssignR1(r.screen);
-  if (ohms.stop) {
-    solution.stop = ohms.stop;
-    return solution;
-  }
-  if (ohms.values.R1.value().IsZero()) {
-    solution.stop = CalculationStop{kStatusDivisionByZero, kStepFirstResult};
-    return solution;
-  }
-  const Extended needed = PartFor(design, frequency.si, ohms.values.R1.value());
-  solution.needed = needed;
-  Neighbours(solution, design, frequency, series, Divide(needed, Micro()), Quantity::kCapacitance, r);
-  return solution;
+  return SolveFor(design, frequency, r, series, Quantity::kCapacitance);
 }
 
 Solution SolveForBoth(const Design& design, const Value& frequency, const PartRanges& ranges, std::size_t count) {
   Solution solution;
-  for (const ExactDecimal& decimal :
-       SeriesValuesIn(*ranges.c_series, ranges.c_low, ranges.c_high, Quantity::kCapacitance)) {
-    const auto c = ValueOfDecimal(decimal, Quantity::kCapacitance);
+  // The standard capacitors of the range, by their place in the series.
+  struct Capacitor {
+    std::size_t index;
+    int64_t decade;
+    double microfarads;
+  };
+  const Series& c_series = *ranges.c_series;
+  const double c_low = Approximate(ranges.c_low.decimal);
+  const double c_high = Approximate(ranges.c_high.decimal);
+  auto leading_power = [](const ExactDecimal& d) { return d.exponent + static_cast<int64_t>(d.digits.size()) - 1; };
+  std::vector<Capacitor> capacitors;
+  for (int64_t decade = leading_power(ranges.c_low.decimal); decade <= leading_power(ranges.c_high.decimal); ++decade) {
+    const double scale = PowerOfTen(decade - (c_series.digits - 1));
+    for (std::size_t i = 0; i < c_series.values.size(); ++i) {
+      const double microfarads = c_series.values[i] * scale;
+      const int in_range = Within(microfarads, c_low, c_high);
+      if (in_range < 0) continue;
+      if (in_range == 0) {
+        const ExactDecimal exact = SeriesValue(c_series, i, decade);
+        if (CompareDecimal(exact, ranges.c_low.decimal) < 0 || CompareDecimal(exact, ranges.c_high.decimal) > 0) {
+          continue;
+        }
+      }
+      capacitors.push_back({i, decade, microfarads});
+    }
+  }
+  // Each capacitor's error estimated first, in doubles, which are within
+  // about 1e-11 of the stored arithmetic; only the capacitors that can be
+  // among the best are then computed exactly, as SolveForR computes them,
+  // and the exact errors decide.
+  struct Estimate {
+    std::size_t capacitor;
+    double error;  // the size of the smaller of the two errors
+    bool certain;  // the better resistor is known and lies in the range
+  };
+  constexpr double kMargin = 1e-6;  // percent: far above the estimates' own error
+  const Series& r_series = *ranges.r_series;
+  const double k = ToDouble(design.k);
+  const double wanted = frequency.si_double;
+  const bool period_first = design.formula() == Formula::PeriodFirst;
+  auto frequency_of = [&](double r, double c) { return period_first ? 1 / (r * c * 2 * k) : k / (r * c); };
+  const double r_low = Approximate(ranges.r_low.decimal);
+  const double r_high = Approximate(ranges.r_high.decimal);
+  std::vector<Estimate> estimates;
+  estimates.reserve(capacitors.size());
+  for (std::size_t i = 0; i < capacitors.size(); ++i) {
+    const double c = capacitors[i].microfarads * 1e-6;
+    const double needed = frequency_of(wanted, c);  // the formula is symmetric in R and F
+    if (!(needed > 0) || !std::isfinite(needed) || !std::isfinite(frequency_of(needed, c))) {
+      estimates.push_back({i, 0, false});
+      continue;
+    }
+    // The decade and the series' values next to the needed resistance.
+    const auto decade = static_cast<int64_t>(std::floor(std::log10(needed)));
+    const double scale = PowerOfTen(decade - (r_series.digits - 1));
+    const double target = needed / scale;
+    const auto first_above = std::upper_bound(r_series.values.begin() + 1, r_series.values.end(), target,
+                                              [](double x, uint16_t value) { return x < value; });
+    const auto below = static_cast<std::size_t>(first_above - r_series.values.begin()) - 1;
+    const bool wraps = below + 1 == r_series.values.size();
+    const double r_below = r_series.values[below] * scale;
+    const double r_above = wraps ? r_series.values[0] * scale * 10 : r_series.values[below + 1] * scale;
+    const double error_below = std::fabs(ErrorOf(frequency_of(r_below, c), wanted));
+    const double error_above = std::fabs(ErrorOf(frequency_of(r_above, c), wanted));
+    Estimate estimate{i, std::min(error_below, error_above), std::fabs(error_below - error_above) > kMargin};
+    if (estimate.certain) {
+      // The better one in the range: clearly in or out by the doubles, or
+      // else by the exact decimals.
+      const double best = error_above < error_below ? r_above : r_below;
+      const int in_range = Within(best, r_low, r_high);
+      if (in_range < 0) continue;
+      if (in_range == 0) {
+        const ExactDecimal exact = error_above < error_below
+                                       ? SeriesValue(r_series, wraps ? 0 : below + 1, wraps ? decade + 1 : decade)
+                                       : SeriesValue(r_series, below, decade);
+        if (CompareDecimal(exact, ranges.r_low.decimal) < 0 || CompareDecimal(exact, ranges.r_high.decimal) > 0) {
+          continue;
+        }
+      }
+    }
+    estimates.push_back(estimate);
+  }
+  // The count-th smallest error of the capacitors certainly kept bounds the
+  // errors of the best count.
+  std::vector<double> certain;
+  for (const Estimate& estimate : estimates) {
+    if (estimate.certain) certain.push_back(estimate.error);
+  }
+  double bound = INFINITY;
+  if (count > 0 && certain.size() >= count) {
+    std::nth_element(certain.begin(), certain.begin() + static_cast<std::ptrdiff_t>(count - 1), certain.end());
+    bound = certain[count - 1] + 2 * kMargin;
+  }
+  for (const Estimate& estimate : estimates) {
+    if (!(estimate.error <= bound)) continue;
+    const Capacitor& capacitor = capacitors[estimate.capacitor];
+    const auto c = ValueOfDecimal(SeriesValue(c_series, capacitor.index, capacitor.decade), Quantity::kCapacitance);
     if (!c) continue;
-    const Solution one = SolveForR(design, frequency, *c, *ranges.r_series);
+    const Solution one = SolveForR(design, frequency, *c, r_series);
     if (one.stop || one.choices.empty()) continue;
     const DesignRow& best = one.choices.front();
-    if (CompareExtended(best.r.screen, ranges.r_low.screen) < 0 ||
-        CompareExtended(best.r.screen, ranges.r_high.screen) > 0) {
+    if (CompareDecimal(best.r.decimal, ranges.r_low.decimal) < 0 ||
+        CompareDecimal(best.r.decimal, ranges.r_high.decimal) > 0) {
       continue;
     }
     solution.choices.push_back(best);

@@ -1,6 +1,7 @@
 // JSON numbers, scaled values and the screen's digits.
 #include "command/output_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -36,20 +37,28 @@ constexpr std::array<SiPrefix, 9> kSiPrefixes = {{
 
 std::string JsonNumber(double x) {
   if (!std::isfinite(x)) return "null";
+  // The shortest significant digits that read back: std::to_chars finds
+  // them where the library has it for doubles; otherwise the first of 15, 16
+  // and 17 digits that reads back (15 digits are the shortest ones whenever
+  // there are at most 15). The layout is printf's %g with at least 15
+  // digits in both cases, so that every build writes the same text.
+  int digits = 17;
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, x);
-  return std::string(text, result.ptr);
+  char shortest[40];
+  const auto end = std::to_chars(shortest, shortest + sizeof shortest, x, std::chars_format::scientific).ptr;
+  digits = static_cast<int>(
+      std::count_if(shortest, std::find(shortest, end, 'e'), [](char c) { return c >= '0' && c <= '9'; }));
+  if (digits < 15) digits = 15;
 #else
-  // Without a floating-point to_chars: the shortest of 15 to 17 significant
-  // digits that reads back as x (17 always does).
-  char text[40];
-  for (int digits = 15; digits <= 17; ++digits) {
+  for (digits = 15; digits < 17; ++digits) {
+    char text[40];
     std::snprintf(text, sizeof text, "%.*g", digits, x);
     if (std::strtod(text, nullptr) == x) break;
   }
-  return text;
 #endif
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*g", digits, x);
+  return text;
 }
 
 std::string JsonString(std::string_view utf8) {
@@ -107,8 +116,12 @@ std::string ScaledText(double x, Unit unit, Language language) {
     if (*c >= '0' && *c <= '9') digits += *c;
   }
   const std::size_t whole = static_cast<std::size_t>(power - group) + 1;
-  std::string number = (x < 0 ? "-" : "") + digits.substr(0, whole);
-  if (whole < digits.size()) number += "." + digits.substr(whole);
+  std::string number(x < 0 ? "-" : "");
+  number.append(digits, 0, whole);
+  if (whole < digits.size()) {
+    number += '.';
+    number.append(digits, whole);
+  }
   return number + " " + std::string(language == Language::kRussian ? prefix->russian : prefix->english) + name;
 }
 
@@ -128,7 +141,7 @@ std::string PartText(const ExactDecimal& si, Unit unit, Language language) {
 
 std::string ErrorPercentText(double percent) {
   char text[32];
-  std::snprintf(text, sizeof text, "%+.2f %%", percent);
+  std::snprintf(text, sizeof text, "%+.3f %%", percent);
   return text;
 }
 

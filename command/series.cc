@@ -67,9 +67,7 @@ std::pair<ExactDecimal, ExactDecimal> SeriesNeighbours(const Series& series, con
   // scaled, at or below any 18 leading digits.
   std::size_t below = 0;
   while (below + 1 < series.values.size() && series.values[below + 1] * scale <= decimal.digits) ++below;
-  auto at = [&](std::size_t index, int64_t decade) {
-    return DecimalOfWord(std::to_string(series.values[index]))->Scaled(decade - (series.digits - 1));
-  };
+  auto at = [&](std::size_t index, int64_t decade) { return SeriesValue(series, index, decade); };
   const int64_t decade = decimal.exponent;
   if (below + 1 < series.values.size()) return {at(below, decade), at(below + 1, decade)};
   return {at(below, decade), at(0, decade + 1)};
@@ -87,20 +85,28 @@ const Series* FindSeries(std::string_view name) {
   return nullptr;
 }
 
-std::vector<ExactDecimal> SeriesValuesIn(const Series& series, const Value& low, const Value& high, Quantity quantity) {
+ExactDecimal SeriesValue(const Series& series, std::size_t index, int64_t decade) {
+  ExactDecimal decimal;
+  uint32_t digits = series.values[index];
+  int64_t exponent = decade - (series.digits - 1);
+  while (digits % 10 == 0) {
+    digits /= 10;
+    ++exponent;
+  }
+  decimal.digits = std::to_string(digits);
+  decimal.exponent = exponent;
+  return decimal;
+}
+
+std::vector<ExactDecimal> SeriesValuesIn(const Series& series, const ExactDecimal& low, const ExactDecimal& high) {
   std::vector<ExactDecimal> values;
-  if (low.decimal.IsZero() || high.decimal.IsZero()) return values;
+  if (low.IsZero() || high.IsZero()) return values;
   // The decades of the two ends; the value itself decides at the ends.
-  const int64_t first = LeadingPower(low.decimal);
-  const int64_t last = LeadingPower(high.decimal);
-  for (int64_t decade = first; decade <= last; ++decade) {
-    for (const uint16_t digits : series.values) {
-      ExactDecimal decimal = *DecimalOfWord(std::to_string(digits));
-      decimal = decimal.Scaled(decade - (series.digits - 1));
-      const auto value = ValueOfDecimal(decimal, quantity);
-      if (!value) continue;
-      if (CompareExtended(value->screen, low.screen) < 0 || CompareExtended(value->screen, high.screen) > 0) continue;
-      values.push_back(decimal);
+  for (int64_t decade = LeadingPower(low); decade <= LeadingPower(high); ++decade) {
+    for (std::size_t i = 0; i < series.values.size(); ++i) {
+      ExactDecimal decimal = SeriesValue(series, i, decade);
+      if (CompareDecimal(decimal, low) < 0 || CompareDecimal(decimal, high) > 0) continue;
+      values.push_back(std::move(decimal));
     }
   }
   return values;

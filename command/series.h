@@ -26,9 +26,13 @@ std::span<const Series> AllSeries();
 // The series of a name: "E24", "e24" or "24"; nullptr for any other.
 const Series* FindSeries(std::string_view name);
 
-// Every value of the series from `low` to `high`, both ends included, in
-// ascending order, as exact decimals in the unit the ends are in.
-std::vector<ExactDecimal> SeriesValuesIn(const Series& series, const Value& low, const Value& high, Quantity quantity);
+// Every value of the series from `low` to `high`, both ends included
+// (compared exactly), in ascending order, as exact decimals in the unit the
+// ends are in.
+std::vector<ExactDecimal> SeriesValuesIn(const Series& series, const ExactDecimal& low, const ExactDecimal& high);
+
+// The value of the series at `index` of its decade times 10^decade, exactly.
+ExactDecimal SeriesValue(const Series& series, std::size_t index, int64_t decade);
 
 // The values of the series next to a positive x: the last one at or below x
 // (taken to 18 significant digits) and the first one above it, in x's unit.

@@ -48,7 +48,7 @@ constexpr Prefix kGiga = {"Г", 9};
 
 constexpr std::array<std::string_view, 10> kOhmUnits = {"Ohms", "ohms", "Ohm", "ohm", "OHM",
                                                         "Om",   "om",   "Ом",  "ом",  "Ω"};
-constexpr std::string_view kOhmSign = "Ω";  // U+2126, the ohm sign
+constexpr std::string_view kOhmSign = "\u2126";  // the ohm sign; the list has the Greek capital omega
 constexpr std::array<std::string_view, 3> kFaradUnits = {"F", "Ф", "ф"};
 constexpr std::array<std::string_view, 5> kHertzUnits = {"Hz", "hz", "HZ", "Гц", "гц"};
 
@@ -264,6 +264,24 @@ ValueReading ReadValue(std::string_view text, Quantity quantity) {
   }
   reading.value = value;
   return reading;
+}
+
+int CompareDecimal(const ExactDecimal& a, const ExactDecimal& b) {
+  const int sign_a = a.IsZero() ? 0 : (a.negative ? -1 : 1);
+  const int sign_b = b.IsZero() ? 0 : (b.negative ? -1 : 1);
+  if (sign_a != sign_b) return sign_a < sign_b ? -1 : 1;
+  if (sign_a == 0) return 0;
+  // The power of ten of the leading digit first, then the digits.
+  const int64_t lead_a = a.exponent + static_cast<int64_t>(a.digits.size());
+  const int64_t lead_b = b.exponent + static_cast<int64_t>(b.digits.size());
+  int magnitude = 0;
+  if (lead_a != lead_b) {
+    magnitude = lead_a < lead_b ? -1 : 1;
+  } else {
+    const int order = a.digits.compare(b.digits);  // a shorter prefix is the smaller: trailing zeros are dropped
+    magnitude = (order > 0) - (order < 0);
+  }
+  return sign_a * magnitude;
 }
 
 int CompareExtended(const Extended& a, const Extended& b) {

@@ -34,6 +34,8 @@ struct ExactDecimal {
   // A number word of the screen's form: plain ("4700", "0.1") for moderate
   // exponents, "47E-12" otherwise.
   std::string Word() const;
+
+  friend bool operator==(const ExactDecimal&, const ExactDecimal&) = default;
 };
 
 // The decimal that a number word of the screen's form stands for, or nothing.
@@ -68,6 +70,9 @@ struct ValueReading {
 // Reads `text` (UTF-8) as a value of `quantity`; only positive values are
 // taken.
 ValueReading ReadValue(std::string_view text, Quantity quantity);
+
+// -1, 0 or 1 as a < b, a == b or a > b, exactly.
+int CompareDecimal(const ExactDecimal& a, const ExactDecimal& b);
 
 // -1, 0 or 1 as a < b, a == b or a > b.
 int CompareExtended(const Extended& a, const Extended& b);

@@ -17,15 +17,6 @@
 namespace zim_e2e {
 namespace {
 
-// A file the session's command left in its directory ("$D").
-std::optional<std::string> SessionFile(const TmuxSession& session, const std::string& name) {
-  std::ifstream in(session.directory() + "/" + name, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // True when every cell of the screen is blank in the default colours: the
 // program wrote nothing to the terminal.
 ::testing::AssertionResult TerminalUntouched(TmuxSession& session) {
@@ -44,40 +35,20 @@ std::optional<std::string> SessionFile(const TmuxSession& session, const std::st
 
 // --- Options -----------------------------------------------------------------
 
-struct OptionCase {
-  std::string name;
-  std::string arguments;  // as written on a sh command line
-  int status;
-  std::string out_contains;  // empty: standard output must be empty
-  std::string err_contains;  // empty: standard error must be empty
-};
-
-void PrintTo(const OptionCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class Options : public E2eParamTest<OptionCase> {};
+class Options : public E2eParamTest<CommandLineCase> {};
 
 // Standard output and standard error to files, the terminal as standard
 // input: the texts and the status are the option's, and the terminal keeps
 // its settings and shows nothing.
 TEST_P(Options, AnswerWithoutTouchingTheTerminal) {
-  const OptionCase& c = GetParam();
+  const CommandLineCase& c = GetParam();
   ASSERT_TRUE(Start("\"$ZIM\" " + c.arguments + " >\"$D/out\" 2>\"$D/err\""));
   EXPECT_TRUE(EndedWith(c.status));
   const auto out = SessionFile(zim(), "out");
   const auto err = SessionFile(zim(), "err");
   ASSERT_TRUE(out && err);
-  if (c.out_contains.empty()) {
-    EXPECT_EQ(*out, "");
-  } else {
-    EXPECT_NE(out->find(c.out_contains), std::string::npos) << *out;
-  }
-  if (c.err_contains.empty()) {
-    EXPECT_EQ(*err, "");
-  } else {
-    EXPECT_NE(err->find(c.err_contains), std::string::npos) << *err;
-  }
+  EXPECT_TRUE(StreamHolds(out, c.out_contains));
+  EXPECT_TRUE(StreamHolds(err, c.err_contains));
   EXPECT_EQ(out->find('\x1b'), std::string::npos) << "an escape sequence on standard output";
   EXPECT_EQ(err->find('\x1b'), std::string::npos) << "an escape sequence on standard error";
   EXPECT_TRUE(TerminalUntouched(zim()));
@@ -85,14 +56,14 @@ TEST_P(Options, AnswerWithoutTouchingTheTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Options,
-    ::testing::Values(OptionCase{"Help", "--help", 0, "Usage: zim", ""},
-                      OptionCase{"HelpNamesTheBreakKey", "--help", 0, "Ctrl-\\", ""},
-                      OptionCase{"HelpNamesTheExitStatuses", "--help", 0, "255 the break key", ""},
-                      OptionCase{"HelpPointsToTheManualPage", "-h", 0, "man zim", ""},
-                      OptionCase{"Version", "--version", 0, "zim 1.0\n", ""},
-                      OptionCase{"UnknownWord", "foo", 2, "", "zim: unknown command 'foo'\nTry 'zim --help'.\n"},
-                      OptionCase{"UnknownDashed", "-x", 2, "", "zim: unknown option '-x'"},
-                      OptionCase{"SomethingAfterAnOption", "--version extra", 2, "", "unknown option 'extra'"}),
+    ::testing::Values(CommandLineCase{"Help", "--help", 0, "Usage: zim", ""},
+                      CommandLineCase{"HelpNamesTheBreakKey", "--help", 0, "Ctrl-\\", ""},
+                      CommandLineCase{"HelpNamesTheExitStatuses", "--help", 0, "255 the break key", ""},
+                      CommandLineCase{"HelpPointsToTheManualPage", "-h", 0, "man zim", ""},
+                      CommandLineCase{"Version", "--version", 0, "zim 1.0\n", ""},
+                      CommandLineCase{"UnknownWord", "foo", 2, "", "zim: unknown command 'foo'\nTry 'zim --help'.\n"},
+                      CommandLineCase{"UnknownDashed", "-x", 2, "", "zim: unknown option '-x'"},
+                      CommandLineCase{"SomethingAfterAnOption", "--version extra", 2, "", "unknown option 'extra'"}),
     NameOfCase());
 
 // Written straight to the terminal, the version is plain text at the top in
@@ -263,6 +234,17 @@ TEST_P(CharsetSession, WrongCyrillicKeyIsReportedAndTheBreakKeyEnds) {
   ASSERT_TRUE(Shows("menu_wrong1"));
   zim().Key("C-\\");
   EXPECT_TRUE(EndedWith(255));
+}
+
+// A command's Russian output on a terminal in the locale's set: the same
+// letters, sent as that set's bytes.
+TEST_P(CharsetSession, CommandOutputInTheLocalesSet) {
+  ASSERT_TRUE(Start("\"" + std::string(ZIM_CHARSET_RELAY) + "\" " + GetParam().charset +
+                    " env LC_ALL=" + GetParam().locale + " \"$ZIM\" calc ne555 10k 1u --lang ru"));
+  EXPECT_TRUE(EndedWith(0));
+  const std::u32string shown = ShownText(zim().CaptureScreen());
+  EXPECT_NE(shown.find(U"частота  72.20 Гц  72.20 Гц"), std::u32string::npos);
+  EXPECT_NE(shown.find(U"период   0.0139 с  13.85 мс"), std::u32string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CharsetSession,

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,50 @@ inline Step Press(std::string key, std::string screen = "") {
 // ending that its platform does not have, say), or null when it can. Each
 // end-to-end executable links its own answer.
 const char* SessionNotRunHere(const ::testing::TestInfo& test);
+
+// A file the session's command left in its directory ("$D").
+inline std::optional<std::string> SessionFile(const TmuxSession& session, const std::string& name) {
+  std::ifstream in(session.directory() + "/" + name, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A command line and what it is to answer: its status, and a text that
+// standard output and standard error each hold (empty: the stream is empty).
+struct CommandLineCase {
+  std::string name;
+  std::string arguments;  // as written on a sh command line
+  int status;
+  std::string out_contains;
+  std::string err_contains;
+};
+
+inline void PrintTo(const CommandLineCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// A stream's text holds `part`, or, when `part` is empty, is empty (or was
+// never written).
+inline ::testing::AssertionResult StreamHolds(const std::optional<std::string>& text, const std::string& part) {
+  if (part.empty()) {
+    if (!text || text->empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not empty: " << *text;
+  }
+  if (text && text->find(part) != std::string::npos) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no \"" << part << "\" in: " << text.value_or("<nothing>");
+}
+
+// The characters of every row of the screen, each row ended by a line end.
+inline std::u32string ShownText(const Capture& screen) {
+  std::u32string shown;
+  for (int row = 0; row < kRows; ++row) {
+    for (const Cell& cell : screen.cells[row]) shown.push_back(cell.ch);
+    shown.push_back(U'\n');
+  }
+  return shown;
+}
 
 class E2eTest : public ::testing::Test {
  protected:

@@ -18,6 +18,8 @@ const char* SessionNotRunHere(const ::testing::TestInfo& test) {
       {"E2eTest.BreakWithTheCursorOnTheLastRowScrollsOnlyForItsLineEnd",
        "sent with the terminal's quit key; with Ctrl-Break in the console sessions (BreakKeyCtrlBreak)"},
       {"Signals/TerminatingSignal.", "POSIX signals: a Windows program has none"},
+      {"PosixLocale/CommandLanguage.",
+       "the language of a Windows program is the user's interface language, not the locale variables"},
       {"E2eTest.AfterAResizeTheScreenIsDrawnAgain",
        "wine's console on a terminal reports no window size changes to the program"},
   };

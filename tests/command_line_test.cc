@@ -1,0 +1,742 @@
+// The command layer, words in and texts out: each command's text and JSON
+// for known answers, the screens and calc finding the same digits for
+// random values, solve against a brute-force search, the stops, the usage
+// errors, the languages and the help.
+#include "command/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "command/design.h"
+#include "command/output_format.h"
+#include "command/series.h"
+#include "number/decimal_input.h"
+#include "number/to_double.h"
+#include "program/circuits.h"
+#include "support/core_session.h"
+
+namespace zim {
+namespace {
+
+using zim_test::RowText;
+using zim_test::RunKeys;
+
+CommandOutput Zim(std::vector<std::string> args, Language language = Language::kEnglish) {
+  CommandContext context;
+  context.language = language;
+  context.version = "1.0";
+  return RunCommandLine(args, context);
+}
+
+// The text of a JSON member `name` (a number, a string with its quotes, an
+// object or a list), the first one in document order.
+std::string Member(const std::string& json, const std::string& name) {
+  const std::string key = "\"" + name + "\":";
+  const std::size_t at = json.find(key);
+  if (at == std::string::npos) return "<missing " + name + ">";
+  std::size_t end = at + key.size();
+  int depth = 0;
+  bool in_string = false;
+  for (; end < json.size(); ++end) {
+    const char c = json[end];
+    if (in_string) {
+      if (c == '\\') {
+        ++end;
+      } else if (c == '"') {
+        in_string = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      if (depth == 0) break;
+      --depth;
+    } else if (c == ',' && depth == 0) {
+      break;
+    }
+  }
+  return json.substr(at + key.size(), end - at - key.size());
+}
+
+double NumberMember(const std::string& json, const std::string& name) {
+  return std::strtod(Member(json, name).c_str(), nullptr);
+}
+
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// ---- Known answers -------------------------------------------------------------
+
+struct KnownAnswer {
+  const char* circuit;
+  const char* r;
+  const char* c;
+  const char* frequency;  // the screen's digits
+  const char* period;
+  double k;
+};
+
+// The 4700 ohm / 0.1 uF example in every spelling, and the screens' own
+// examples.
+const KnownAnswer kKnown[] = {
+    {"nand", "4700", "0.1", "1106.38", "0.0009", 0.52},  {"nand", "4k7", "100n", "1106.38", "0.0009", 0.52},
+    {"nor", "4,7к", "100нФ", "936.17", "0.0011", 0.44},  {"inverter", "4.7kOhm", "0.1uF", "1021.28", "0.0010", 0.48},
+    {"inv", "4K7", "100n", "1021.28", "0.0010", 0.48},   {"ne555", "10k", "1", "72.20", "0.0139", 0.722},
+    {"555", "1M", "1u", "0.72", "1.3850", 0.722},        {"multivibrator", "10000", "1", "72.15", "0.0139", 0.693},
+    {"mv", "100k", "10n", "721.50", "0.0014", 0.693},    {"nand", "100k", "1", "5.20", "0.1923", 0.52},
+    {"ne555", "1k", "1n", "722000.00", "0.0000", 0.722},
+};
+
+class CalcKnownAnswer : public ::testing::TestWithParam<KnownAnswer> {};
+
+TEST_P(CalcKnownAnswer, TextShowsTheScreenDigitsAndTheScaledValues) {
+  const KnownAnswer& c = GetParam();
+  const CommandOutput output = Zim({"calc", c.circuit, c.r, c.c});
+  EXPECT_EQ(output.status, 0);
+  EXPECT_EQ(output.err, "");
+  EXPECT_NE(output.out.find(std::string(" ") + c.frequency + " Hz"), std::string::npos) << output.out;
+  EXPECT_NE(output.out.find(std::string(" ") + c.period + " s"), std::string::npos) << output.out;
+  EXPECT_TRUE(IsAscii(output.out)) << output.out;
+}
+
+TEST_P(CalcKnownAnswer, JsonHasTheFixedNames) {
+  const KnownAnswer& c = GetParam();
+  const CommandOutput output = Zim({"calc", c.circuit, c.r, c.c, "--json"});
+  ASSERT_EQ(output.status, 0) << output.err;
+  const std::string& json = output.out;
+  EXPECT_EQ(json.front(), '{');
+  EXPECT_EQ(json.back(), '\n');
+  EXPECT_EQ(Member(json, "circuit"), "\"" + std::string(FindCircuit(c.circuit)->name) + "\"");
+  EXPECT_EQ(NumberMember(json, "k"), c.k);
+  const double r = NumberMember(json, "r");
+  const double farads = NumberMember(json, "c");
+  EXPECT_EQ(r, ReadValue(c.r, Quantity::kResistance).value->si_double);
+  EXPECT_EQ(farads, ReadValue(c.c, Quantity::kCapacitance).value->si_double);
+  // The doubles agree with the formula to the stored format's precision.
+  const double f = NumberMember(json, "frequency");
+  const double t = NumberMember(json, "period");
+  const bool period_first = FindCircuit(c.circuit)->sheet().formula == Formula::PeriodFirst;
+  const double expected = period_first ? 1 / (r * farads * 2 * c.k) : c.k / (r * farads);
+  EXPECT_NEAR(f / expected, 1, 1e-11);
+  EXPECT_NEAR(f * t, 1, 1e-11);
+  const std::string screen = Member(json, "screen");
+  EXPECT_EQ(Member(screen, "frequency"), "\"" + std::string(c.frequency) + "\"");
+  EXPECT_EQ(Member(screen, "period"), "\"" + std::string(c.period) + "\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CalcKnownAnswer, ::testing::ValuesIn(kKnown));
+
+TEST(CalcTest, ScaledValuesHaveFourDigitsAndThePrefix) {
+  const CommandOutput output = Zim({"calc", "nand", "4k7", "100n"});
+  EXPECT_NE(output.out.find("1.106 kHz"), std::string::npos) << output.out;
+  EXPECT_NE(output.out.find("903.8 us"), std::string::npos) << output.out;
+  EXPECT_NE(output.out.find("R1 = 4.7 kOhm, C1 = 100 nF"), std::string::npos) << output.out;
+  // A period under 0.00005 s is "0.0000" on the screen; scaled it is readable.
+  const CommandOutput fast = Zim({"calc", "ne555", "1k", "1n"});
+  EXPECT_NE(fast.out.find("0.0000 s"), std::string::npos) << fast.out;
+  EXPECT_NE(fast.out.find("1.385 us"), std::string::npos) << fast.out;
+}
+
+TEST(ScaledTextTest, PrefixesAndRounding) {
+  struct Case {
+    double x;
+    Unit unit;
+    const char* english;
+    const char* russian;
+  };
+  const Case cases[] = {
+      {1106.38, Unit::kHertz, "1.106 kHz", "1.106 кГц"},    {0.01385, Unit::kSecond, "13.85 ms", "13.85 мс"},
+      {0.0009044, Unit::kSecond, "904.4 us", "904.4 мкс"},  {999.96, Unit::kHertz, "1.000 kHz", "1.000 кГц"},
+      {72.2, Unit::kHertz, "72.20 Hz", "72.20 Гц"},         {4.7e-11, Unit::kFarad, "47.00 pF", "47.00 пФ"},
+      {2.2e6, Unit::kOhm, "2.200 MOhm", "2.200 МОм"},       {0, Unit::kHertz, "0 Hz", "0 Гц"},
+      {1e-15, Unit::kSecond, "1.000e-15 s", "1.000e-15 с"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScaledText(c.x, c.unit, Language::kEnglish), c.english);
+    EXPECT_EQ(ScaledText(c.x, c.unit, Language::kRussian), c.russian);
+  }
+}
+
+TEST(JsonNumberTest, ShortestDigitsThatReadBack) {
+  EXPECT_EQ(JsonNumber(0.52), "0.52");
+  EXPECT_EQ(JsonNumber(4700), "4700");
+  EXPECT_EQ(JsonNumber(0.1), "0.1");
+  EXPECT_EQ(JsonNumber(std::numeric_limits<double>::infinity()), "null");
+  std::mt19937_64 random(3);
+  for (int i = 0; i < 20000; ++i) {
+    const double x = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 150);
+    const std::string text = JsonNumber(x);
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), x) << text;
+    // No shorter form reads back.
+    char shorter[40];
+    std::snprintf(shorter, sizeof shorter, "%.*g", 14, x);
+    if (std::strtod(shorter, nullptr) != x) {
+      const std::size_t digits = std::count_if(
+          text.begin(),
+          text.begin() + static_cast<long>(text.find_first_of("e") == std::string::npos ? text.size() : text.find('e')),
+          [](char ch) { return ch >= '0' && ch <= '9'; });
+      ASSERT_GE(digits, 15u) << text;
+    }
+  }
+}
+
+// ---- The screens and calc agree ---------------------------------------------------
+
+// The keys from the main menu into each calculator, by circuit.
+const char* MenuKeys(std::string_view circuit) {
+  if (circuit == "nand") return "La";
+  if (circuit == "nor") return "Lb";
+  if (circuit == "inverter") return "Lc";
+  if (circuit == "ne555") return "N";
+  return "S";
+}
+
+std::string ScreenNumberAfter(const Screen& screen, const std::string& label, const std::string& unit) {
+  for (int row = kScreenRows; row >= 1; --row) {
+    const std::string text = RowText(screen, row);
+    if (text.rfind(label, 0) != 0) continue;
+    std::string number = text.substr(label.size(), text.size() - label.size() - unit.size());
+    number.erase(0, number.find_first_not_of(' '));
+    return number;
+  }
+  return "<no result line>";
+}
+
+// A random positive decimal of a few digits with a random exponent, as the
+// screen reads it.
+std::string RandomWord(std::mt19937_64& random, int low_exponent, int high_exponent) {
+  const int digits = static_cast<int>(random() % 6) + 1;
+  std::string word;
+  for (int i = 0; i < digits; ++i) word += static_cast<char>('0' + (i == 0 ? random() % 9 + 1 : random() % 10));
+  const int exponent =
+      low_exponent + static_cast<int>(random() % static_cast<uint64_t>(high_exponent - low_exponent + 1));
+  if (random() % 2 == 0) return word + "E" + std::to_string(exponent);
+  // The same kind of value with a point in it.
+  const std::size_t point = random() % (word.size() + 1);
+  return word.substr(0, point) + "." + word.substr(point) + "E" + std::to_string(exponent);
+}
+
+TEST(ScreensAndCalcTest, FindTheSameDigitsForRandomValues) {
+  std::mt19937_64 random(2026);
+  for (int i = 0; i < 400; ++i) {
+    const Circuit& circuit = Circuits()[random() % Circuits().size()];
+    const std::string r = RandomWord(random, -2, 8);
+    const std::string c = RandomWord(random, -8, 3);
+    const Session session = RunKeys(std::string(" \r") + MenuKeys(circuit.name) + r + "\r" + c + "\r");
+    const CommandOutput output = Zim({"calc", std::string(circuit.name), r, c, "--json"});
+    const std::string what = std::string(circuit.name) + " " + r + " " + c;
+    if (session.state() == FlowState::Stopped) {
+      // The screen's stop is the command's.
+      EXPECT_EQ(output.status, 3) << what;
+      EXPECT_EQ(Member(output.out, "stop"), std::to_string(session.exit_status())) << what;
+      continue;
+    }
+    ASSERT_EQ(session.state(), FlowState::ReturnKeyWait) << what;
+    ASSERT_EQ(output.status, 0) << what << ": " << output.err;
+    const std::string screen = Member(output.out, "screen");
+    EXPECT_EQ(Member(screen, "frequency"), "\"" + ScreenNumberAfter(session.screen(), " Частота равна =", "Hz") + "\"")
+        << what;
+    EXPECT_EQ(Member(screen, "period"), "\"" + ScreenNumberAfter(session.screen(), " Период равен =", "секунд") + "\"")
+        << what;
+  }
+}
+
+// A value typed with a prefix gives the digits that its plain form typed on
+// the screen gives.
+TEST(ScreensAndCalcTest, PrefixedValuesGiveTheDigitsOfTheirScreenForm) {
+  struct Case {
+    const char* r;
+    const char* c;
+    const char* screen_r;
+    const char* screen_c;
+  };
+  const Case cases[] = {
+      {"4k7", "100n", "4700", "0.1"},   {"3R3", "2n2", "3.3", "0.0022"},        {"1M5", "47p", "1500000", "0.000047"},
+      {"2,7к", "3,3мк", "2700", "3.3"}, {"0.33M", "1.5F", "330000", "1500000"},
+  };
+  for (const Case& c : cases) {
+    for (const Circuit& circuit : Circuits()) {
+      const Session session =
+          RunKeys(std::string(" \r") + MenuKeys(circuit.name) + c.screen_r + "\r" + c.screen_c + "\r");
+      ASSERT_EQ(session.state(), FlowState::ReturnKeyWait);
+      const std::string screen = Member(Zim({"calc", std::string(circuit.name), c.r, c.c, "--json"}).out, "screen");
+      EXPECT_EQ(Member(screen, "frequency"),
+                "\"" + ScreenNumberAfter(session.screen(), " Частота равна =", "Hz") + "\"")
+          << circuit.name << " " << c.r << " " << c.c;
+    }
+  }
+}
+
+// ---- Stops -------------------------------------------------------------------
+
+struct StopCase {
+  std::vector<std::string> args;
+  int stop;
+};
+
+class UnusableValues : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(UnusableValues, EndWithStatus3AndTheScreensStop) {
+  const StopCase& c = GetParam();
+  const CommandOutput text = Zim(c.args);
+  EXPECT_EQ(text.status, 3);
+  EXPECT_EQ(text.out, "");
+  EXPECT_NE(text.err.find("run-time error " + std::to_string(c.stop)), std::string::npos) << text.err;
+  std::vector<std::string> json_args = c.args;
+  json_args.push_back("--json");
+  const CommandOutput json = Zim(json_args);
+  EXPECT_EQ(json.status, 3);
+  EXPECT_EQ(Member(json.out, "stop"), std::to_string(c.stop)) << json.out;
+  EXPECT_NE(json.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnusableValues,
+    ::testing::Values(StopCase{{"calc", "nand", "1000", "1E-40"}, 200},   // C1 stored as zero
+                      StopCase{{"calc", "nand", "1E-40", "1"}, 200},      // R1 stored as zero
+                      StopCase{{"calc", "nand", "1E39", "1"}, 205},       // R1 too large to store
+                      StopCase{{"calc", "ne555", "1", "1E39"}, 205},      // C1 too large to store
+                      StopCase{{"calc", "nand", "0.001", "1E-30"}, 205},  // the quotient for F too large
+                      StopCase{{"calc", "nand", "1E38", "1E38"}, 200},    // F stored as zero
+                      StopCase{{"calc", "mv", "1E30", "1E20"}, 205},      // T too large
+                      StopCase{{"compare", "1000", "1E-40"}, 200},
+                      StopCase{{"solve", "nand", "--freq", "1k", "--c", "1E-40"}, 200},
+                      StopCase{{"calibrate", "nand", "--r", "1k", "--c", "1E-40", "--measured", "1k"}, 200},
+                      StopCase{{"table", "nand", "--c", "1E-40"}, 200}));
+
+// ---- Usage errors -------------------------------------------------------------
+
+struct UsageCase {
+  std::vector<std::string> args;
+  const char* err_contains;
+};
+
+class UsageErrors : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrors, Status2NothingOnStandardOutput) {
+  const UsageCase& c = GetParam();
+  for (const bool json : {false, true}) {
+    std::vector<std::string> args = c.args;
+    if (json) args.push_back("--json");
+    const CommandOutput output = Zim(args);
+    EXPECT_EQ(output.status, 2) << c.err_contains;
+    EXPECT_EQ(output.out, "") << c.err_contains;
+    EXPECT_NE(output.err.find(c.err_contains), std::string::npos) << output.err;
+    EXPECT_EQ(output.err.rfind("zim: ", 0), 0u) << output.err;
+    EXPECT_TRUE(IsAscii(output.err)) << output.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UsageErrors,
+    ::testing::Values(
+        UsageCase{{"calc", "nand", "4x7", "100n"}, "'4x7' is not a resistance value (accepted: 4700, 4.7E3"},
+        UsageCase{{"calc", "nand", "4k7", "1,5,"}, "'1,5,' is not a capacitance value (accepted:"},
+        UsageCase{{"calc", "nand", "0", "1"}, "the resistance '0' must be greater than zero (accepted:"},
+        UsageCase{{"calc", "nand", "1k", "-1"}, "the capacitance '-1' must be greater than zero"},
+        UsageCase{{"calc", "nand", "1k"}, "calc: usage: zim calc CIRCUIT R C"},
+        UsageCase{{"calc", "nand", "1k", "1", "2"}, "calc: unexpected word '2'"},
+        UsageCase{{"calc", "xor", "1k", "1"}, "unknown circuit 'xor'"},
+        UsageCase{{"calc", "nand", "1k", "1", "--freq", "1"}, "calc: unknown option '--freq'"},
+        UsageCase{{"calc", "nand", "1k", "1", "--k"}, "calc: --k needs a value"},
+        UsageCase{{"calc", "nand", "1k", "1", "--k", "-1"}, "the constant '-1' is not a positive number"},
+        UsageCase{{"calc", "nand", "1k", "1", "--tol", "100"}, "the tolerance '100'"},
+        UsageCase{{"calc", "nand", "1k", "1", "-x"}, "unknown option '-x'"},
+        UsageCase{{"solve", "nand", "--c", "1u"}, "solve: missing --freq"},
+        UsageCase{{"solve", "nand", "--freq", "0", "--c", "1u"}, "the frequency '0' must be greater than zero"},
+        UsageCase{{"solve", "nand", "--freq", "1k", "--c", "1u", "--r", "1k"}, "not both"},
+        UsageCase{{"solve", "nand", "--freq", "1k", "--series", "E25"}, "unknown series 'E25'"},
+        UsageCase{{"solve", "nand", "--freq", "1k", "--r-range", "1M..1k"}, "low end above its high end"},
+        UsageCase{{"solve", "nand", "--freq", "1k", "--c-range", "1u"}, "is not LOW..HIGH"},
+        UsageCase{{"table", "nand", "--c", "1u", "--r-range", "1E-20..1E20"}, "spans more than 30 decades"},
+        UsageCase{{"solve", "nand", "--freq", "1k", "--count", "0"}, "the count '0'"},
+        UsageCase{{"table", "nand"}, "table: missing --c"},
+        UsageCase{{"calibrate", "nand", "--r", "1k", "--c", "1"}, "calibrate: missing --measured"},
+        UsageCase{{"compare", "1k"}, "compare: usage:"}, UsageCase{{"frobnicate"}, "unknown command 'frobnicate'"},
+        UsageCase{{"--frobnicate"}, "unknown option '--frobnicate'"},
+        UsageCase{{"--lang", "de", "calc"}, "--lang needs ru or en"},
+        UsageCase{{"help", "frobnicate"}, "unknown command 'frobnicate'"}));
+
+TEST(UsageTest, VersionHelpAndTheirExtraWords) {
+  EXPECT_EQ(Zim({"--version"}).out, "zim 1.0\n");
+  const CommandOutput help = Zim({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: zim", 0), 0u);
+  for (const Circuit& circuit : Circuits()) EXPECT_NE(help.out.find(circuit.name), std::string::npos);
+  for (const char* command : {"calc", "compare", "solve", "table", "calibrate", "help"}) {
+    EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+    // zim help COMMAND and zim COMMAND --help say the same, with an example.
+    const CommandOutput one = Zim({"help", command});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out, Zim({command, "--help"}).out);
+    EXPECT_NE(one.out.find("Example: zim "), std::string::npos) << one.out;
+    EXPECT_TRUE(IsAscii(one.out));
+    const CommandOutput russian = Zim({"help", command}, Language::kRussian);
+    EXPECT_NE(russian.out.find("Пример: zim "), std::string::npos) << russian.out;
+  }
+  EXPECT_EQ(Zim({"help"}).out, help.out);
+  EXPECT_EQ(Zim({"--version", "extra"}).status, 2);
+  EXPECT_EQ(Zim({"-h", "extra"}).err, "zim: unknown option 'extra'\nTry 'zim --help'.\n");
+  EXPECT_EQ(Zim({}).status, 2);
+}
+
+// ---- Languages -------------------------------------------------------------------
+
+TEST(LanguageTest, RussianFromTheContextAndLangOverrides) {
+  const std::vector<std::string> words = {"calc", "ne555", "10к", "1мк"};
+  const CommandOutput russian = Zim(words, Language::kRussian);
+  EXPECT_NE(russian.out.find("частота"), std::string::npos) << russian.out;
+  EXPECT_NE(russian.out.find("72.20 Гц"), std::string::npos) << russian.out;
+  EXPECT_NE(russian.out.find("13.85 мс"), std::string::npos) << russian.out;
+  std::vector<std::string> english = words;
+  english.push_back("--lang");
+  english.push_back("en");
+  EXPECT_TRUE(IsAscii(Zim(english, Language::kRussian).out));
+  std::vector<std::string> lang_first = {"--lang=ru"};
+  lang_first.insert(lang_first.end(), words.begin(), words.end());
+  EXPECT_EQ(Zim(lang_first).out, russian.out);
+  const CommandOutput bad = Zim({"calc", "ne555", "10x", "1"}, Language::kRussian);
+  EXPECT_NE(bad.err.find("'10x' - не сопротивление"), std::string::npos) << bad.err;
+}
+
+// Every command's English output, text and JSON, is ASCII.
+TEST(LanguageTest, EnglishOutputHasNoCyrillic) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"calc", "nand", "4к7", "100н", "--tol", "5,10"},
+      {"compare", "4к7", "100нФ", "--tol", "1"},
+      {"solve", "ne555", "--freq", "1кГц", "--c", "100н", "--tol", "5"},
+      {"solve", "ne555", "--freq", "1кГц", "--r", "10к"},
+      {"solve", "mv", "--freq", "50", "--series", "E6"},
+      {"table", "nor", "--c", "1мк", "--r-range", "1к..10к", "--tol", "5"},
+      {"calibrate", "ne555", "--r", "10к", "--c", "1мк", "--measured", "70Гц"},
+  };
+  for (const auto& args : commands) {
+    for (const bool json : {false, true}) {
+      std::vector<std::string> words = args;
+      if (json) words.push_back("--json");
+      const CommandOutput output = Zim(words);
+      EXPECT_EQ(output.status, 0) << args[0] << output.err;
+      EXPECT_TRUE(IsAscii(output.out)) << output.out;
+      const CommandOutput russian = Zim(words, Language::kRussian);
+      EXPECT_EQ(russian.status, 0);
+      if (json) {
+        EXPECT_EQ(russian.out, output.out) << "JSON is the same in every language";
+      }
+    }
+  }
+}
+
+// ---- compare, table, tolerance, calibrate -------------------------------------------
+
+TEST(CompareTest, OneRowForEachCircuitAsCalcGivesIt) {
+  const CommandOutput output = Zim({"compare", "4k7", "100n", "--json"});
+  ASSERT_EQ(output.status, 0);
+  const std::string rows = Member(output.out, "rows");
+  std::size_t at = 0;
+  for (const Circuit& circuit : Circuits()) {
+    const std::string calc = Zim({"calc", std::string(circuit.name), "4k7", "100n", "--json"}).out;
+    const std::string row = calc.substr(0, calc.size() - 1);  // without the line end
+    const std::size_t found = rows.find(row, at);
+    EXPECT_NE(found, std::string::npos) << circuit.name;
+    at = found;
+  }
+  const CommandOutput text = Zim({"compare", "4k7", "100n"});
+  for (const char* digits : {"1106.38", "936.17", "1021.28"}) {
+    EXPECT_NE(text.out.find(digits), std::string::npos) << digits;
+  }
+}
+
+TEST(TableTest, EveryStandardResistorOfTheRange) {
+  const CommandOutput output = Zim({"table", "nand", "--c", "100n", "--json"});
+  ASSERT_EQ(output.status, 0);
+  const std::string rows = Member(output.out, "rows");
+  // E24 from 1 kOhm to 1 MOhm, both ends included: three decades and 1 MOhm.
+  std::size_t count = 0;
+  for (std::size_t at = rows.find("\"circuit\""); at != std::string::npos; at = rows.find("\"circuit\"", at + 1)) {
+    ++count;
+  }
+  EXPECT_EQ(count, 3u * 24 + 1);
+  EXPECT_NE(rows.find("\"r\":4700,"), std::string::npos);
+  EXPECT_NE(rows.find("\"r\":1000000,"), std::string::npos);
+
+  // CSV: the same numbers as calc's JSON, and the screen's digits.
+  const CommandOutput csv = Zim({"table", "ne555", "--c", "1u", "--r-range", "10k..12k", "--csv"});
+  auto line = [](const char* r, const char* ohms, const char* f, const char* t) {
+    const std::string calc = Zim({"calc", "ne555", r, "1u", "--json"}).out;
+    return std::string(ohms) + ",1e-06," + Member(calc, "frequency") + "," + Member(calc, "period") + "," + f + "," +
+           t + "\n";
+  };
+  EXPECT_EQ(csv.out, "r_ohm,c_farad,frequency_hz,period_s,screen_frequency,screen_period\n" +
+                         line("10k", "10000", "72.20", "0.0139") + line("11k", "11000", "65.64", "0.0152") +
+                         line("12k", "12000", "60.17", "0.0166"));
+}
+
+TEST(ToleranceTest, BandFromTheLowestToTheHighestFrequency) {
+  const std::string json = Zim({"calc", "nand", "4k7", "100n", "--tol", "5,10", "--json"}).out;
+  const double f = NumberMember(json, "frequency");
+  const std::string band = Member(json, "band");
+  EXPECT_DOUBLE_EQ(NumberMember(band, "low"), f / (1.05 * 1.10));
+  EXPECT_DOUBLE_EQ(NumberMember(band, "high"), f / (0.95 * 0.90));
+  // One number is both parts'.
+  const std::string both = Member(Zim({"calc", "nand", "4k7", "100n", "--tol", "5%", "--json"}).out, "band");
+  EXPECT_DOUBLE_EQ(NumberMember(both, "low"), f / (1.05 * 1.05));
+  EXPECT_EQ(Member(Zim({"calc", "nand", "4k7", "100n", "--json"}).out, "band"), "<missing band>");
+  const CommandOutput text = Zim({"calc", "nand", "4k7", "100n", "--tol", "5,10"});
+  EXPECT_NE(text.out.find("band 957.9 Hz .. 1.294 kHz"), std::string::npos) << text.out;
+}
+
+TEST(CalibrateTest, TheMeasuredFrequencyGivesTheConstantBack) {
+  for (const Circuit& circuit : Circuits()) {
+    const std::string name(circuit.name);
+    const std::string calc = Zim({"calc", name, "10k", "1u", "--json"}).out;
+    const std::string measured = Member(calc, "frequency");
+    const std::string json = Zim({"calibrate", name, "--r", "10k", "--c", "1u", "--measured", measured, "--json"}).out;
+    const double book = ToDouble(circuit.sheet().k);
+    EXPECT_NEAR(NumberMember(json, "k"), book, book * 1e-11) << name;
+    EXPECT_NEAR(NumberMember(json, "ratio"), 1, 1e-11) << name;
+  }
+  // 70 Hz measured where the book says 72.2: k and ratio 70 / 72.2 lower.
+  const std::string json = Zim({"calibrate", "ne555", "--r", "10k", "--c", "1u", "--measured", "70", "--json"}).out;
+  EXPECT_NEAR(NumberMember(json, "k"), 0.7, 1e-12);
+  EXPECT_NEAR(NumberMember(json, "ratio"), 0.7 / 0.722, 1e-12);
+  // The found k, given back with --k, gives the measured frequency.
+  const std::string again = Zim({"calc", "ne555", "10k", "1u", "--k", Member(json, "k"), "--json"}).out;
+  EXPECT_EQ(Member(Member(again, "screen"), "frequency"), "\"70.00\"");
+}
+
+// ---- solve against a brute-force search --------------------------------------------
+
+Value V(const char* text, Quantity quantity) {
+  return *ReadValue(text, quantity).value;
+}
+
+// Every standard value of the series over many decades, calculated.
+std::vector<DesignRow> AllRows(const Design& design, const Series& series, const Value& other, Quantity quantity,
+                               double wanted) {
+  std::vector<DesignRow> rows;
+  const Value low = quantity == Quantity::kResistance ? V("1e-6", quantity) : V("1e-20F", quantity);
+  const Value high = quantity == Quantity::kResistance ? V("1e15", quantity) : V("1e6F", quantity);
+  for (const ExactDecimal& decimal : SeriesValuesIn(series, low.decimal, high.decimal)) {
+    const Value part = *ValueOfDecimal(decimal, quantity);
+    DesignRow row =
+        quantity == Quantity::kResistance ? CalculateRow(design, part, other) : CalculateRow(design, other, part);
+    if (row.outcome.stop) continue;
+    row.error_percent = ErrorPercent(row, wanted);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// One to three significant digits times 10^low to 10^high.
+std::string ShortWord(std::mt19937_64& random, int low, int high) {
+  const int mantissa = static_cast<int>(random() % 999) + 1;
+  return std::to_string(mantissa) + "E" +
+         std::to_string(low - 2 + static_cast<int>(random() % static_cast<uint64_t>(high - low + 1)));
+}
+
+double SmallestError(const std::vector<DesignRow>& rows) {
+  double best = INFINITY;
+  for (const DesignRow& row : rows) best = std::min(best, std::fabs(row.error_percent));
+  return best;
+}
+
+TEST(SolveTest, OnePartAgainstEveryStandardValue) {
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 60; ++i) {
+    const Circuit& circuit = Circuits()[random() % Circuits().size()];
+    const Design design{&circuit, circuit.sheet().k};
+    const Series& series = AllSeries()[random() % AllSeries().size()];
+    // Frequencies from about 0.1 Hz to 1 MHz, capacitors from 1 pF to 1000 uF.
+    const Value frequency = V(ShortWord(random, -1, 6).c_str(), Quantity::kFrequency);
+    const Value c = V(ShortWord(random, -6, 3).c_str(), Quantity::kCapacitance);
+    const Solution for_r = SolveForR(design, frequency, c, series);
+    ASSERT_FALSE(for_r.stop);
+    ASSERT_EQ(for_r.choices.size(), 2u);
+    const auto all_r = AllRows(design, series, c, Quantity::kResistance, frequency.si_double);
+    EXPECT_EQ(std::fabs(for_r.choices[0].error_percent), SmallestError(all_r)) << circuit.name << " " << series.name;
+    // The two are neighbours: one gives at least the wanted frequency, the other at most.
+    EXPECT_LE(for_r.choices[0].error_percent * for_r.choices[1].error_percent, 0);
+    EXPECT_LE(std::fabs(for_r.choices[0].error_percent), std::fabs(for_r.choices[1].error_percent));
+
+    const Value r = V(ShortWord(random, 0, 7).c_str(), Quantity::kResistance);
+    const Solution for_c = SolveForC(design, frequency, r, series);
+    ASSERT_FALSE(for_c.stop);
+    ASSERT_EQ(for_c.choices.size(), 2u);
+    const auto all_c = AllRows(design, series, r, Quantity::kCapacitance, frequency.si_double);
+    EXPECT_EQ(std::fabs(for_c.choices[0].error_percent), SmallestError(all_c)) << circuit.name << " " << series.name;
+  }
+}
+
+TEST(SolveTest, BothPartsAgainstEveryPairInTheRanges) {
+  struct Case {
+    const char* circuit;
+    const char* frequency;
+    const char* r_series;
+    const char* c_series;
+    const char* r_range[2];
+    const char* c_range[2];
+  };
+  const Case cases[] = {
+      {"ne555", "1k", "E24", "E12", {"1k", "1M"}, {"100p", "1000u"}},
+      {"mv", "50", "E12", "E6", {"10k", "100k"}, {"1n", "100u"}},
+      {"nand", "32768", "E96", "E24", {"1k", "47k"}, {"10p", "10n"}},
+      {"nor", "7.3", "E3", "E3", {"1", "1G"}, {"1p", "1F"}},
+  };
+  for (const Case& c : cases) {
+    const Circuit& circuit = *FindCircuit(c.circuit);
+    const Design design{&circuit, circuit.sheet().k};
+    PartRanges ranges{FindSeries(c.r_series),
+                      FindSeries(c.c_series),
+                      V(c.r_range[0], Quantity::kResistance),
+                      V(c.r_range[1], Quantity::kResistance),
+                      V(c.c_range[0], Quantity::kCapacitance),
+                      V(c.c_range[1], Quantity::kCapacitance)};
+    const Value frequency = V(c.frequency, Quantity::kFrequency);
+    const Solution solution = SolveForBoth(design, frequency, ranges, 1000000);
+    // Brute force: for each capacitor the best resistor of the whole series,
+    // kept when it lies in the range.
+    std::vector<double> expected;
+    for (const ExactDecimal& cd : SeriesValuesIn(*ranges.c_series, ranges.c_low.decimal, ranges.c_high.decimal)) {
+      const Value cv = *ValueOfDecimal(cd, Quantity::kCapacitance);
+      const auto rows = AllRows(design, *ranges.r_series, cv, Quantity::kResistance, frequency.si_double);
+      const auto best = std::min_element(rows.begin(), rows.end(), [](const DesignRow& a, const DesignRow& b) {
+        return std::fabs(a.error_percent) < std::fabs(b.error_percent);
+      });
+      if (CompareDecimal(best->r.decimal, ranges.r_low.decimal) < 0 ||
+          CompareDecimal(best->r.decimal, ranges.r_high.decimal) > 0) {
+        continue;
+      }
+      expected.push_back(std::fabs(best->error_percent));
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<double> found;
+    for (const DesignRow& row : solution.choices) found.push_back(std::fabs(row.error_percent));
+    EXPECT_EQ(found, expected) << c.circuit;
+    // And the command shows the first five of them.
+    const CommandOutput json = Zim({"solve", c.circuit, "--freq", c.frequency, "--r-series", c.r_series, "--c-series",
+                                    c.c_series, "--r-range", std::string(c.r_range[0]) + ".." + c.r_range[1],
+                                    "--c-range", std::string(c.c_range[0]) + ".." + c.c_range[1], "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(Member(json.out, "needed"), "<missing needed>");
+    EXPECT_NEAR(std::fabs(NumberMember(Member(json.out, "choices"), "error_percent")), expected.front(), 1e-12);
+  }
+}
+
+TEST(SolveTest, TextAndJsonOfTheKnownAnswer) {
+  const CommandOutput text = Zim({"solve", "ne555", "--freq", "1k", "--c", "100n"});
+  ASSERT_EQ(text.status, 0);
+  EXPECT_NE(text.out.find("needed R1 = 7.220 kOhm"), std::string::npos) << text.out;
+  // 7.5 kOhm gives 962.67 Hz (-3.73 %), 6.8 kOhm 1061.76 Hz (+6.18 %): the smaller error first.
+  const std::size_t first = text.out.find("7.5 kOhm");
+  const std::size_t second = text.out.find("6.8 kOhm");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+  EXPECT_NE(text.out.find("-3.733 %"), std::string::npos);
+  EXPECT_NE(text.out.find("+6.176 %"), std::string::npos);
+
+  const std::string json = Zim({"solve", "ne555", "--freq", "1k", "--c", "100n", "--tol", "5", "--json"}).out;
+  EXPECT_EQ(NumberMember(json, "frequency"), 1000);
+  EXPECT_NEAR(NumberMember(Member(json, "needed"), "r"), 7220, 1e-6);
+  const std::string choices = Member(json, "choices");
+  EXPECT_EQ(NumberMember(choices, "r"), 7500);
+  EXPECT_NE(choices.find("\"band\":{\"low\":"), std::string::npos);
+  EXPECT_NEAR(NumberMember(choices, "error_percent"), (962.66666 - 1000) / 10, 1e-3);
+
+  const std::string for_c = Zim({"solve", "ne555", "--freq", "1k", "--r", "7k5", "--c-series", "E6", "--json"}).out;
+  EXPECT_NEAR(NumberMember(Member(for_c, "needed"), "c"), 0.722 / (1000 * 7500), 1e-18);
+  EXPECT_EQ(NumberMember(Member(for_c, "choices"), "c"), 1e-7);
+}
+
+TEST(SolveTest, CountAndRangesIncludeTheirEnds) {
+  const std::string json = Zim({"solve", "nand", "--freq", "520", "--count", "3", "--json"}).out;
+  const std::string choices = Member(json, "choices");
+  EXPECT_EQ(std::count(choices.begin(), choices.end(), '{'), 3 * 2);  // each choice and its screen object
+  // 1 kOhm with 1 uF gives exactly 520 Hz: the range's low end is in it.
+  const std::string exact =
+      Zim({"solve", "nand", "--freq", "520", "--r-range", "1k..1k", "--c-range", "1u..1u", "--json"}).out;
+  EXPECT_EQ(NumberMember(Member(exact, "choices"), "r"), 1000);
+}
+
+// ---- Series --------------------------------------------------------------------------
+
+TEST(SeriesTest, ThePublishedTables) {
+  const std::size_t counts[] = {3, 6, 12, 24, 48, 96, 192};
+  ASSERT_EQ(AllSeries().size(), 7u);
+  for (std::size_t i = 0; i < 7; ++i) {
+    const Series& series = AllSeries()[i];
+    EXPECT_EQ(series.values.size(), counts[i]) << series.name;
+    EXPECT_EQ(series.name, "E" + std::to_string(counts[i]));
+    EXPECT_TRUE(std::is_sorted(series.values.begin(), series.values.end()));
+    EXPECT_EQ(series.values.front(), series.digits == 2 ? 10 : 100);
+    // Each within a few percent of the geometric step it stands for.
+    for (std::size_t j = 0; j < series.values.size(); ++j) {
+      const double geometric = std::pow(10.0, series.digits - 1 + static_cast<double>(j) / counts[i]);
+      EXPECT_NEAR(series.values[j] / geometric, 1, 0.05) << series.name << " " << series.values[j];
+    }
+  }
+  // Each series holds every other value of the next, E3 to E24 and E48 to E192.
+  for (std::size_t i : {0, 1, 2, 4, 5}) {
+    const Series& coarse = AllSeries()[i];
+    const Series& fine = AllSeries()[i + 1];
+    for (std::size_t j = 0; j < coarse.values.size(); ++j) EXPECT_EQ(coarse.values[j], fine.values[2 * j]);
+  }
+  auto has = [](const char* name, uint16_t value) {
+    const Series& series = *FindSeries(name);
+    return std::find(series.values.begin(), series.values.end(), value) != series.values.end();
+  };
+  // The published values where they differ from rounded geometric steps.
+  for (const uint16_t value : {27, 33, 39, 43, 47, 82}) EXPECT_TRUE(has("E24", value)) << value;
+  for (const uint16_t value : {26, 32, 46, 83}) EXPECT_FALSE(has("E24", value)) << value;
+  EXPECT_TRUE(has("E192", 920));
+  EXPECT_FALSE(has("E192", 919));
+  for (const uint16_t value : {100, 102, 105, 107, 110, 453, 499, 976}) EXPECT_TRUE(has("E96", value)) << value;
+  for (const uint16_t value : {101, 104, 988}) EXPECT_TRUE(has("E192", value)) << value;
+  for (const uint16_t value : {101, 104, 988}) EXPECT_FALSE(has("E96", value)) << value;
+  EXPECT_EQ(FindSeries("e96"), FindSeries("96"));
+  EXPECT_EQ(FindSeries("E25"), nullptr);
+}
+
+TEST(SeriesTest, ValuesInARangeAndNeighbours) {
+  const Series& e12 = *FindSeries("E12");
+  const auto values =
+      SeriesValuesIn(e12, V("1k", Quantity::kResistance).decimal, V("10k", Quantity::kResistance).decimal);
+  ASSERT_EQ(values.size(), 13u);
+  EXPECT_EQ(values.front().Word(), "1000");
+  EXPECT_EQ(values[6].Word(), "3300");
+  EXPECT_EQ(values.back().Word(), "10000");
+  const auto caps =
+      SeriesValuesIn(e12, V("100p", Quantity::kCapacitance).decimal, V("1000u", Quantity::kCapacitance).decimal);
+  EXPECT_EQ(caps.size(), 7u * 12 + 1);
+  EXPECT_EQ(caps.front().Word(), "0.0001");  // in microfarads
+  EXPECT_EQ(caps.back().Word(), "1000");
+
+  struct Case {
+    const char* x;
+    const char* below;
+    const char* above;
+  };
+  const Case cases[] = {{"7220", "6800", "8200"},
+                        {"4700", "4700", "5600"},
+                        {"8300", "8200", "10000"},
+                        {"0.0123", "0.012", "0.015"},
+                        {"999", "820", "1000"}};
+  for (const Case& c : cases) {
+    const auto [below, above] = SeriesNeighbours(e12, *ParseNumberWord(c.x));
+    EXPECT_EQ(below.Word(), c.below) << c.x;
+    EXPECT_EQ(above.Word(), c.above) << c.x;
+  }
+}
+
+}  // namespace
+}  // namespace zim

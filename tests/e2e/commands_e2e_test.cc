@@ -1,0 +1,87 @@
+// End to end: the design commands of the real program, as a shell runs
+// them: their output, their exit statuses, output that cannot be written,
+// and the language taken from the environment.
+#include <string>
+
+#include "e2e/e2e_fixture.h"
+
+namespace zim_e2e {
+namespace {
+
+class Command : public E2eParamTest<CommandLineCase> {};
+
+// Standard error to a file, standard output where the case says.
+TEST_P(Command, AnswersOnItsStreamsWithItsStatus) {
+  const CommandLineCase& c = GetParam();
+  ASSERT_TRUE(Start("\"$ZIM\" " + c.arguments + " 2>\"$D/err\""));
+  EXPECT_TRUE(EndedWith(c.status));
+  ASSERT_TRUE(SessionFile(zim(), "err").has_value());
+  EXPECT_TRUE(StreamHolds(SessionFile(zim(), "out"), c.out_contains));
+  EXPECT_TRUE(StreamHolds(SessionFile(zim(), "err"), c.err_contains));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Everywhere, Command,
+    ::testing::Values(
+        CommandLineCase{"CalcNand", "calc nand 4k7 100n >\"$D/out\"", 0, "frequency  1106.38 Hz  1.106 kHz", ""},
+        CommandLineCase{"CalcCyrillicValues", "calc nor 4к7 100нФ --json >\"$D/out\"", 0,
+                        "\"screen\":{\"frequency\":\"936.17\",\"period\":\"0.0011\"}", ""},
+        CommandLineCase{"CompareGates", "compare 4,7k 0,1 >\"$D/out\"", 0, "inverter       0.48   1021.28", ""},
+        CommandLineCase{"SolveForR", "solve ne555 --freq 1кГц --c 100n >\"$D/out\"", 0, "needed R1 = 7.220 kOhm", ""},
+        CommandLineCase{"RussianByOption", "calc ne555 10к 1мк --lang ru >\"$D/out\"", 0, "частота  72.20 Гц  72.20 Гц",
+                        ""},
+        CommandLineCase{"BadValue", "calc nand 4x7 100n >\"$D/out\"", 2, "", "zim: '4x7' is not a resistance value"},
+        CommandLineCase{"StopWithJson", "calc nand 1000 1E-40 --json >\"$D/out\"", 3, "\"stop\":200",
+                        "run-time error 200"},
+        CommandLineCase{"HelpIntoAFullDevice", "--help >/dev/full", 1, "", "zim: cannot write the output"},
+        CommandLineCase{"ResultIntoAFullDevice", "calc nand 4k7 100n >/dev/full", 1, "",
+                        "zim: cannot write the output"},
+        CommandLineCase{"VersionWithOutputClosed", "--version >&-", 1, "", "zim: cannot write the output"},
+        CommandLineCase{"ErrorIntoAFullDeviceStillSaysIt", "calc nand 0 1 >/dev/full", 2, "",
+                        "must be greater than zero"}),
+    NameOfCase());
+
+// Written straight to the terminal (the console's wide characters for
+// zim.exe), the Russian output shows its letters.
+TEST_F(E2eTest, RussianOutputOnTheTerminal) {
+  ASSERT_TRUE(Start("\"$ZIM\" calc ne555 10k 1u --lang ru"));
+  EXPECT_TRUE(EndedWith(0));
+  const std::u32string shown = ShownText(zim().CaptureScreen());
+  EXPECT_NE(shown.find(U"частота  72.20 Гц  72.20 Гц"), std::u32string::npos);
+  EXPECT_NE(shown.find(U"R1 = 10 кОм, C1 = 1 мкФ"), std::u32string::npos);
+}
+
+// The language of the locale: LC_ALL, then LC_MESSAGES, then LANG.
+struct LanguageCase {
+  std::string name;
+  std::string environment;  // sh assignments before the program
+  bool russian;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CommandLanguage : public E2eParamTest<LanguageCase> {};
+
+TEST_P(CommandLanguage, FollowsTheLocaleVariables) {
+  const LanguageCase& c = GetParam();
+  ASSERT_TRUE(Start("unset LC_ALL LC_MESSAGES LANG; " + c.environment + " \"$ZIM\" calc ne555 10k 1u >\"$D/out\""));
+  EXPECT_TRUE(EndedWith(0));
+  const auto out = SessionFile(zim(), "out");
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(out->find("частота") != std::string::npos, c.russian) << *out;
+  EXPECT_EQ(out->find("frequency") != std::string::npos, !c.russian) << *out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PosixLocale, CommandLanguage,
+    ::testing::Values(LanguageCase{"Lang", "LANG=ru_RU.UTF-8", true}, LanguageCase{"NoneSet", "", false},
+                      LanguageCase{"MessagesOverLang", "LANG=ru_RU.UTF-8 LC_MESSAGES=C.UTF-8", false},
+                      LanguageCase{"MessagesRussian", "LANG=en_US.UTF-8 LC_MESSAGES=ru_RU.UTF-8", true},
+                      LanguageCase{"AllOverEverything", "LANG=C.UTF-8 LC_MESSAGES=C.UTF-8 LC_ALL=ru_RU.UTF-8", true},
+                      LanguageCase{"EmptyAllIsNotSet", "LC_ALL= LANG=ru_RU.UTF-8", true}),
+    NameOfCase());
+
+}  // namespace
+}  // namespace zim_e2e
