@@ -281,12 +281,6 @@ std::string CText(const Invocation& call, const Value& c) {
   return PartText(c.decimal.Scaled(ScreenUnitExponent(Quantity::kCapacitance)), Unit::kFarad, call.language);
 }
 
-std::string ErrorText(double percent) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%+.3f %%", percent);
-  return text;
-}
-
 // The tolerances of the parts, as fractions.
 struct Tolerance {
   double r = 0;
@@ -711,7 +705,7 @@ CommandOutput RunSolve(const Invocation& call) {
       cells = {solved == Quantity::kResistance ? RText(call, row.r) : CText(call, row.c)};
     }
     for (auto& cell : ResultCells(call, row)) cells.push_back(cell);
-    cells.push_back(ErrorText(row.error_percent));
+    cells.push_back(ErrorPercentText(row.error_percent));
     if (tolerance.tolerance) cells.push_back(BandText(call, row.frequency, *tolerance.tolerance));
     table.push_back(cells);
   }

@@ -139,6 +139,12 @@ std::string PartText(const ExactDecimal& si, Unit unit, Language language) {
   return si.Word() + " " + name;
 }
 
+std::string ErrorPercentText(double percent) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.3f %%", percent);
+  return text;
+}
+
 std::string ScreenDigits(const Extended& x, int width, int decimals) {
   std::string text = FormatNumber(x, width, decimals);
   text.erase(0, text.find_first_not_of(' '));

@@ -28,6 +28,9 @@ std::string ScaledText(double x, Unit unit, Language language);
 // The unit alone, in the language: "Ohm", "Ом", ...
 std::string_view UnitName(Unit unit, Language language);
 
+// A signed error in percent with three decimals: "+6.176 %", "-3.733 %".
+std::string ErrorPercentText(double percent);
+
 // The number that number output writes for x in a field of `width` with
 // `decimals` places, blanks removed: the screen's result digits.
 std::string ScreenDigits(const Extended& x, int width, int decimals);

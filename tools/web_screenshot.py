@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
-"""Takes the README's picture of the browser page: the real page in headless
-Chromium, after an NE555 calculation (R1 = 10000, C1 = 1) and the key that
-ends the program, with the page's closing note below the screen.
+"""Takes the README's pictures of the browser page, from the real page in
+headless Chromium:
 
-    tools/web_screenshot.py [--site build-web/site] [--out doc/images/web.png]
+- web.png: after an NE555 calculation (R1 = 10000, C1 = 1) and the key that
+  ends the program, with the page's closing note below the screen;
+- web-phone.png: a phone held upright (Chromium's mobile emulation, 390x844),
+  the screen at the smallest readable font, scrolled to column 1, with the
+  bar below;
+- web-design.png: the design panel beside the screen, opened by the link
+  #design?circuit=ne555&freq=1k&c=100n&tol=5.
+
+    tools/web_screenshot.py [--site build-web/site] [--out-dir doc/images]
 
 Needs the built site (make web), chromium, chromedriver and python3-selenium.
 A maintainer tool: run it again after any change to the page and commit the
-picture.
+pictures.
 """
 
 import argparse
@@ -19,37 +26,62 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 import zim_web  # noqa: E402
 
 
+def check(page, screen):
+    report = page.shows(screen)
+    if report:
+        sys.exit(report)
+
+
+def ne555_ended(page, out):
+    page.load()
+    for key, screen in [("Space", "instructions"), ("Enter", "menu")]:
+        page.press(key)
+        check(page, screen)
+    page.type("N10000")
+    page.press("Enter")
+    page.type("1")
+    page.press("Enter")
+    check(page, "ne555_10000_1")
+    page.type("q")
+    if page.capture().state != "ended":
+        sys.exit("web_screenshot: the program did not end")
+    page.driver.find_element("id", "term").screenshot(out)
+
+
+def phone(page, out):
+    page.emulate_phone(390, 844, scale=2)
+    try:
+        page.load()
+        page.press("Space")
+        check(page, "instructions")
+        page.driver.save_screenshot(out)
+    finally:
+        page.stop_emulating()
+
+
+def design(page, out):
+    page.driver.set_window_size(1280, 900)
+    page.load(page.url + "#design?circuit=ne555&freq=1k&c=100n&tol=5")
+    page.driver.find_element("id", "design-freq").click()
+    page.driver.find_element("id", "page").screenshot(out)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--site", default=os.path.join(ROOT, "build-web", "site"))
-    parser.add_argument("--out", default=os.path.join(ROOT, "doc", "images", "web.png"))
+    parser.add_argument("--out-dir", default=os.path.join(ROOT, "doc", "images"))
     args = parser.parse_args()
     missing = zim_web.missing_tools()
     if missing:
         sys.exit("web_screenshot: needs " + missing)
     page = zim_web.Page(args.site, width=1100, height=720)
     try:
-        page.load()
-        steps = [("Space", "instructions"), ("Enter", "menu")]
-        for key, screen in steps:
-            page.press(key)
-            report = page.shows(screen)
-            if report:
-                sys.exit(report)
-        page.type("N10000")
-        page.press("Enter")
-        page.type("1")
-        page.press("Enter")
-        report = page.shows("ne555_10000_1")
-        if report:
-            sys.exit(report)
-        page.type("q")
-        if page.capture().state != "ended":
-            sys.exit("web_screenshot: the program did not end")
-        page.driver.find_element("id", "term").screenshot(args.out)
+        for name, take in (("web.png", ne555_ended), ("web-phone.png", phone), ("web-design.png", design)):
+            out = os.path.join(args.out_dir, name)
+            take(page, out)
+            print("wrote " + out)
     finally:
         page.close()
-    print("wrote " + args.out)
 
 
 if __name__ == "__main__":

@@ -1,12 +1,19 @@
 // The browser page's entry points: one Session, driven by the page's script.
 // The script hands in key events and pasted characters and, after each call,
-// reads the screen back from Frame(); nothing here waits or draws.
+// reads the screen back from Frame(); nothing here waits or draws. Beside it
+// the design panel's: the command line run on the words of the panel's form,
+// and the command layer's formatting of the numbers its JSON gives.
 #include <emscripten/emscripten.h>
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "command/command_line.h"
+#include "command/output_format.h"
+#include "command/value.h"
 #include "platform/web/keys.h"
 #include "program/session.h"
 #include "screen/cp866.h"
@@ -32,6 +39,9 @@ struct FrameLayout {
 struct Page {
   std::optional<zim::Session> session;
   FrameLayout frame{};
+  std::string words;  // the panel's command line, filled by the script
+  zim::CommandOutput command;
+  std::string text;  // the last formatted number
 };
 
 Page& ThePage() {
@@ -100,6 +110,91 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* zim_frame() {
 // The glyph that CP866 byte `code` shows, as a Unicode code point.
 EMSCRIPTEN_KEEPALIVE int zim_glyph(int code) {
   return static_cast<int>(zim::Cp866ToUnicode(static_cast<uint8_t>(code)));
+}
+
+// ---- The design panel ----------------------------------------------------------
+
+// Room for `size` bytes of command-line words, each ended by a 0 byte, which
+// the script writes before calling zim_command.
+EMSCRIPTEN_KEEPALIVE char* zim_command_words(int size) {
+  ThePage().words.assign(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  return ThePage().words.data();
+}
+
+// Runs the command line in the words (UTF-8), in Russian, the page's
+// language; returns its exit status. Its texts are then read with
+// zim_command_text.
+EMSCRIPTEN_KEEPALIVE int zim_command() {
+  Page& page = ThePage();
+  std::vector<std::string> args;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < page.words.size(); ++i) {
+    if (page.words[i] == '\0') {
+      args.emplace_back(page.words, start, i - start);
+      start = i + 1;
+    }
+  }
+  zim::CommandContext context;
+  context.language = zim::Language::kRussian;
+  context.version = ZIM_VERSION;
+  page.command = zim::RunCommandLine(args, context);
+  return page.command.status;
+}
+
+// The last command's standard output (which 0) or standard error (which 1),
+// UTF-8; its length in bytes through zim_text_size.
+EMSCRIPTEN_KEEPALIVE const char* zim_command_text(int which) {
+  Page& page = ThePage();
+  page.text = which == 0 ? page.command.out : page.command.err;
+  return page.text.c_str();
+}
+
+// How a number of the command's JSON is shown (zim_format).
+enum class Shown {
+  kScaledOhms,     // 4 significant digits with a prefix: "7.220 кОм"
+  kScaledFarads,   // "100.0 нФ"
+  kScaledHertz,    // "1.062 кГц"
+  kScaledSeconds,  // "941.8 мкс"
+  kPartOhms,       // a part's value, all its digits: "6.8 кОм"
+  kPartFarads,     // "100 нФ"
+  kErrorPercent,   // "+6.18 %"
+};
+
+// `x` shown as `shown` says, in Russian, by the command layer's own
+// formatting; its length in bytes through zim_text_size.
+EMSCRIPTEN_KEEPALIVE const char* zim_format(double x, int shown) {
+  Page& page = ThePage();
+  constexpr auto kRussian = zim::Language::kRussian;
+  constexpr std::array<zim::Unit, 4> kUnits = {zim::Unit::kOhm, zim::Unit::kFarad, zim::Unit::kHertz,
+                                               zim::Unit::kSecond};
+  switch (static_cast<Shown>(shown)) {
+    case Shown::kScaledOhms:
+    case Shown::kScaledFarads:
+    case Shown::kScaledHertz:
+    case Shown::kScaledSeconds:
+      page.text = zim::ScaledText(x, kUnits[static_cast<std::size_t>(shown)], kRussian);
+      break;
+    case Shown::kPartOhms:
+    case Shown::kPartFarads: {
+      // The part's decimal is the shortest that reads back as x: the value
+      // of the series as written.
+      const auto decimal = zim::DecimalOfWord(zim::JsonNumber(x));
+      const zim::Unit unit = static_cast<Shown>(shown) == Shown::kPartOhms ? zim::Unit::kOhm : zim::Unit::kFarad;
+      page.text = decimal ? zim::PartText(*decimal, unit, kRussian) : zim::ScaledText(x, unit, kRussian);
+      break;
+    }
+    case Shown::kErrorPercent:
+      page.text = zim::ErrorPercentText(x);
+      break;
+    default:
+      page.text.clear();
+  }
+  return page.text.c_str();
+}
+
+// The length in bytes of the text that zim_command_text or zim_format gave last.
+EMSCRIPTEN_KEEPALIVE int zim_text_size() {
+  return static_cast<int>(ThePage().text.size());
 }
 
 }  // extern "C"

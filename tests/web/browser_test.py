@@ -9,9 +9,16 @@ Exits 77 (skipped) when Chromium, chromedriver or selenium is missing, or
 when SITE_DIR holds no built site.
 """
 
+import json
 import os
+import re
+import shutil
+import subprocess
 import sys
+import tempfile
+import time
 import unittest
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import zim_web  # noqa: E402
@@ -19,6 +26,7 @@ import zim_web  # noqa: E402
 SKIP = 77
 BREAK_STATUS = 255
 PAGE = None
+SITE_DIR = ZIM_HTML = ZIM_BINARY = AXE = ""
 
 
 def setUpModule():
@@ -344,10 +352,513 @@ class PageBehaviour(PageTest):
         self.assertLess(max(aspects) - min(aspects), 0.02, "the aspect changes with the window")
         self.page.driver.set_window_size(1280, 900)
 
+
+# ---- Phones, input methods, the keyboard alone ---------------------------------
+
+# Where the screen, its scroller, the bar and the page lie, in CSS pixels.
+GEOMETRY = """
+const box = (id) => { const b = document.getElementById(id).getBoundingClientRect();
+                      return {left: b.left, right: b.right, top: b.top, bottom: b.bottom}; };
+const view = document.getElementById('view');
+const shown = Array.from(document.querySelectorAll('#bar button')).filter(b => !b.hidden).map(b => b.id);
+return {vw: innerWidth, vh: innerHeight, pageWidth: document.documentElement.scrollWidth,
+        scale: visualViewport.scale, font: parseFloat(getComputedStyle(document.getElementById('screen')).fontSize),
+        screen: box('screen'), view: box('view'), scrollLeft: view.scrollLeft,
+        scrollRoom: view.scrollWidth - view.clientWidth, bar: box('bar'),
+        buttons: shown.map(id => [id, box(id)])};
+"""
+
+
+class PhoneLayout(PageTest):
+    # (size, emulated phone or tablet, or a desktop window of that width)
+    CASES = [((390, 844), True), ((844, 390), True), ((768, 1024), True), ((390, 700), False)]
+
+    def tearDown(self):
+        self.page.stop_emulating()
+        self.page.driver.set_window_size(1280, 900)
+        super().tearDown()
+
+    def geometry(self):
+        return self.page.driver.execute_script(GEOMETRY)
+
+    def assert_in_view(self, g, what):
+        """The page is not widened and the bar with its buttons lies inside the viewport."""
+        self.assertLessEqual(g["pageWidth"], g["vw"], what + ": the page is wider than the viewport")
+        self.assertAlmostEqual(g["scale"], 1, delta=0.001, msg=what + ": the browser zoomed out")
+        for name, b in [("bar", g["bar"])] + g["buttons"]:
+            self.assertGreaterEqual(b["left"], 0, "%s: %s starts left of the viewport" % (what, name))
+            self.assertLessEqual(b["right"], g["vw"] + 0.5, "%s: %s ends right of the viewport" % (what, name))
+            self.assertLessEqual(b["bottom"], g["vh"] + 0.5, "%s: %s is below the viewport" % (what, name))
+
+    def test_the_screen_is_whole_or_scrolls_from_column_1(self):
+        for (width, height), phone in self.CASES:
+            with self.subTest(size=(width, height), phone=phone):
+                if phone:
+                    self.page.emulate_phone(width, height)
+                else:
+                    self.page.stop_emulating()
+                    self.page.driver.set_window_size(width, height)
+                self.page.load()
+                self.shows("title")
+                g = self.geometry()
+                self.assert_in_view(g, "running")
+                screen = g["screen"]
+                self.assertGreaterEqual(screen["left"], 0, "column 1 lies left of the viewport")
+                self.assertGreaterEqual(screen["top"], 0)
+                self.assertLessEqual(screen["bottom"], g["vh"] + 0.5, "the last rows are below the viewport")
+                if screen["right"] > g["vw"] + 0.5:
+                    # Too wide even at the smallest readable font: the screen
+                    # scrolls sideways, from column 1 to column 80.
+                    self.assertGreaterEqual(g["font"], 9)
+                    self.assertEqual(g["scrollLeft"], 0)
+                    self.assertAlmostEqual(screen["left"], g["view"]["left"], delta=0.5)
+                    self.page.driver.execute_script("const v = document.getElementById('view');"
+                                                    "v.scrollLeft = v.scrollWidth;")
+                    scrolled = self.geometry()
+                    self.assertLessEqual(scrolled["screen"]["right"], g["vw"] + 0.5, "column 80 cannot be reached")
+                    self.assertGreater(scrolled["scrollLeft"], 0)
+                else:
+                    self.assertEqual(g["scrollRoom"], 0, "the whole screen shows, yet it scrolls")
+                    # The largest font that fits: the width or the height is taken.
+                    self.assertTrue(screen["right"] - screen["left"] >= 0.95 * (g["view"]["right"] - g["view"]["left"])
+                                    or screen["bottom"] >= 0.95 * g["bar"]["top"], "the screen could be larger")
+                # A tap on the screen brings up the keyboard (focuses its field).
+                self.page.driver.execute_script("document.activeElement.blur()")
+                self.page.tap("screen")
+                self.assertEqual(self.page.driver.execute_script("return document.activeElement.id"), "keys")
+                # The closing note and its button, then the panel, inside too.
+                self.page.press("C-\\")
+                self.ended_with(BREAK_STATUS, "title_break")
+                self.assert_in_view(self.geometry(), "ended")
+                self.page.driver.execute_script(
+                    "location.hash = '#design?circuit=ne555&freq=1k&tol=5&r-series=E192&c-series=E192'")
+                self.page.driver.find_element("css selector", "#design-results tbody tr")
+                g = self.geometry()
+                self.assert_in_view(g, "with the panel")
+                panel = self.page.driver.execute_script(
+                    "const b = document.getElementById('design').getBoundingClientRect(); return [b.left, b.right];")
+                self.assertGreaterEqual(panel[0], 0)
+                self.assertLessEqual(panel[1], g["vw"] + 0.5)
+
+
+# Steps of an input method: ("compose", text), ("commit", text), ("cancel",
+# None), or ("key", name): a key pressed meanwhile.
+def COMPOSE(text):
+    return ("compose", text)
+
+
+def COMMIT(text):
+    return ("commit", text)
+
+
+CANCEL = ("cancel", None)
+
+
+def KEY(name):
+    return ("key", name)
+
+
+class InputMethods(PageTest):
+    def compose_steps(self, steps):
+        for kind, value in steps:
+            if kind == "compose":
+                self.page.compose(value)
+            elif kind == "commit":
+                self.page.commit(value)
+            elif kind == "cancel":
+                self.page.cancel_composition()
+            else:
+                self.page.press(value)
+
+    def test_only_committed_text_is_typed(self):
+        # (name, how to reach the place, the input method's steps, the screen then)
+        at_nand_r1 = [TO_SELECTION, T("a")]
+        cases = [
+            ("CommittedInSteps", at_nand_r1, [COMPOSE("1"), COMPOSE("12"), COMMIT("12")], "nand_typed_12"),
+            ("CommittedInTwoCompositions", at_nand_r1, [COMPOSE("1"), COMMIT("1"), COMPOSE("2"), COMMIT("2")],
+             "nand_typed_12"),
+            ("CancelledTypesNothing", at_nand_r1 + [T("12")], [COMPOSE("7"), COMPOSE("77"), CANCEL], "nand_typed_12"),
+            ("KeysDuringACompositionAreNotTheProgramsKeys", at_nand_r1,
+             [COMPOSE("1"), KEY("Enter"), KEY("BSpace"), KEY("Escape"), COMPOSE("12"), COMMIT("12")],
+             "nand_typed_12"),
+            # A composed letter at the menu opens its sheet once, and is not
+            # typed again at the prompt.
+            ("ComposedLetterAtTheMenu", [], [COMPOSE("т"), COMMIT("т")], "ne555_prompt"),
+        ]
+        for i, (name, reach, steps, screen) in enumerate(cases):
+            with self.subTest(case=name):
+                if i:
+                    self.page.load()
+                self.reach_menu()
+                self.run_steps(reach)
+                self.compose_steps(steps)
+                self.shows(screen)
+                self.running()
+
+    def test_a_committed_123_types_what_the_keys_123_type(self):
+        self.reach_menu()
+        self.run_steps([T("N", "ne555_prompt")])
+        self.compose_steps([COMPOSE("1"), COMPOSE("12"), COMPOSE("123"), COMMIT("123")])
+        composed = self.page.capture()
+        self.page.load()
+        self.reach_menu()
+        self.run_steps([T("N", "ne555_prompt"), T("123")])
+        typed = self.page.capture()
+        self.assertEqual(composed.cells, typed.cells)
+        self.assertEqual(composed.cursor, typed.cursor)
+        self.assertIn("123", typed.text)
+
+
+class KeyboardAlone(PageTest):
+    def focused(self):
+        return self.page.driver.execute_script("return document.activeElement.id")
+
+    def test_after_the_end_enter_or_space_starts_again_but_not_the_key_that_ended_it(self):
+        # (name, steps, the key that ends the program, its status and screen, the key that starts again)
+        inverter = [TO_SELECTION, T("c"), T("100000"), K("Enter"), T("1"), K("Enter", "inverter_100000_1")]
+        ne555_error = [T("N", "ne555_prompt"), T("12abc")]
+        cases = [
+            ("EndedByEnterStartedByEnter", inverter, "Enter", 0, "inverter_100000_1", "Enter"),
+            ("EndedBySpaceStartedBySpace", inverter, "Space", 0, "inverter_100000_1", "Space"),
+            ("EndedByTheBreakKeyStartedByEnter", [], "C-\\", BREAK_STATUS, "menu_break", "Enter"),
+            ("EndedByAnErrorStartedBySpace", ne555_error, "Enter", 106, "ne555_error106", "Space"),
+        ]
+        for i, (name, steps, ending, status, screen, restart) in enumerate(cases):
+            with self.subTest(case=name):
+                if i:
+                    self.page.load()
+                self.reach_menu()
+                self.run_steps(steps)
+                # The key that ends the program, held until it repeats, then released.
+                self.page.key_down(ending)
+                self.ended_with(status, screen)
+                self.page.key_down(ending, repeat=True)
+                self.page.key_up(ending)
+                self.ended_with(status, screen)
+                self.assertEqual(self.focused(), "again", "the start-again button is not focused")
+                self.page.press(restart)
+                self.shows("title")
+                self.running()
+                self.assertEqual(self.focused(), "keys")
+
+    def test_tab_reaches_the_button_once_the_program_has_ended(self):
+        self.reach_menu()
+        # While the program runs, Tab is its key (a wrong key at the menu).
+        self.run_steps([K("Tab", "menu_wrong1"), K("C-\\")])
+        self.page.driver.find_element("id", "screen").click()
+        self.assertEqual(self.focused(), "keys")
+        self.page.press("Tab")
+        self.assertEqual(self.focused(), "again")
+        self.page.press("Enter")
+        self.shows("title")
+
+    def test_the_bar_names_the_break_key_and_the_way_off_the_screen(self):
+        hint = self.page.driver.find_element("id", "hint").text
+        for key in ("Ctrl+Break", "Ctrl+\\", "Ctrl+."):
+            self.assertIn(key, hint)
+        # Ctrl-. leaves the screen: keys then are the page's, not the program's.
+        self.page.press("C-.")
+        self.assertNotEqual(self.focused(), "keys")
+        self.page.type("x")
+        self.shows("title")
+        self.running()
+        self.page.driver.find_element("id", "screen").click()
+        self.run_steps([K("Space", "instructions")])
+        self.page.press("C-\\")
+        self.assertIn("Enter", self.page.driver.find_element("id", "hint").text)
+
+
+# ---- One file, and the Content-Security-Policy --------------------------------
+
+
+def policy_of(html):
+    """The directives of a page's Content-Security-Policy meta element."""
+    m = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', html)
+    if not m:
+        return None
+    directives = {}
+    for part in m.group(1).split(";"):
+        words = part.split()
+        if words:
+            directives[words[0]] = words[1:]
+    return directives
+
+
+class SingleFile(PageTest):
+    def zim_html(self):
+        if not os.path.exists(ZIM_HTML):
+            self.skipTest("no %s (make web)" % ZIM_HTML)
+        return ZIM_HTML
+
+    def test_zim_html_opened_from_disk_runs_a_session(self):
+        folder = tempfile.mkdtemp(prefix="zim-html-")
+        try:
+            alone = os.path.join(folder, "zim.html")
+            shutil.copy(self.zim_html(), alone)
+            self.page.load("file://" + alone)
+            self.run_steps([K("Space", "instructions"), K("Enter", "menu"), TO_SELECTION, T("a"), T("1000"),
+                            K("Enter"), T("1"), K("Enter", "nand_1000_1"), K("Enter")])
+            self.ended_with(0, "nand_1000_1")
+            self.page.press("Enter")
+            self.shows("title")
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def test_both_pages_have_a_strict_policy_and_no_outside_source(self):
+        with open(os.path.join(SITE_DIR, "index.html"), encoding="utf-8") as f:
+            site = f.read()
+        with open(self.zim_html(), encoding="utf-8") as f:
+            single = f.read()
+        for name, html in (("index.html", site), ("zim.html", single)):
+            with self.subTest(page=name):
+                policy = policy_of(html)
+                self.assertIsNotNone(policy, "no Content-Security-Policy")
+                self.assertEqual(policy.get("default-src"), ["'none'"])
+                for directive in ("script-src", "style-src"):
+                    sources = policy.get(directive, [])
+                    self.assertTrue(sources, directive + " missing")
+                    for source in sources:
+                        self.assertNotIn(source, ("'unsafe-inline'", "'unsafe-eval'", "*", "data:", "blob:"))
+                        self.assertFalse(source.startswith(("http:", "https:")), source)
+                        self.assertTrue(source in ("'self'", "'wasm-unsafe-eval'") or source.startswith("'sha256-"),
+                                        directive + " allows " + source)
+                # Nothing is loaded from elsewhere.
+                for url in re.findall(r'(?:src|href)="([^"]*)"', html):
+                    self.assertFalse(re.match(r"^(?:[a-z]+:)?//", url), url)
+        # The single file names no file beside it; the site names its own.
+        self.assertNotRegex(single, r'(?:src|href)="(?!data:)[^"]')
+        self.assertIn('src="zim.js"', site)
+
+    def test_the_policy_is_in_force(self):
+        injected = ("const s = document.createElement('script'); s.textContent = 'window.zimInjected = 1';"
+                    "document.body.appendChild(s); return window.zimInjected === undefined;")
+        for name, url in (("site", None), ("zim.html", "file://" + self.zim_html())):
+            with self.subTest(page=name):
+                self.page.load(url)
+                self.assertTrue(self.page.driver.execute_script(injected), "an inline script ran")
+                errors = self.page.console_errors()
+                self.assertTrue(errors and all("Content Security Policy" in e for e in errors), errors)
+
+    def test_the_site_opened_from_disk_points_to_zim_html(self):
+        self.page.load("file://" + os.path.join(SITE_DIR, "index.html"), state="failed")
+        self.assertIn("zim.html", self.page.capture().note)
+        self.page.console_errors()  # the refused module is reported there
+
+
+# ---- The design panel ---------------------------------------------------------
+
+
+def command_line(*args):
+    """The POSIX program's answer to a command line: (status, stdout, stderr)."""
+    if not ZIM_BINARY or not os.path.exists(ZIM_BINARY):
+        raise unittest.SkipTest("no zim binary to compare with (ZIM_BINARY, set by the CTest run)")
+    done = subprocess.run([ZIM_BINARY] + list(args), capture_output=True, timeout=30,
+                          env=dict(os.environ, LC_ALL="C.UTF-8"))
+    return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+
+
+READ_RESULTS = """
+const table = document.getElementById('design-results');
+return {rows: Array.from(table.tBodies[0].rows, r => ({r: r.dataset.r, c: r.dataset.c, f: r.dataset.frequency,
+                                                        text: r.innerText.replace(/\\s+/g, ' ')})),
+        neededR: table.dataset.neededR || null, neededC: table.dataset.neededC || null,
+        caption: table.caption.textContent, message: document.getElementById('design-message').textContent,
+        open: !document.getElementById('design').hidden, hash: location.hash};
+"""
+
+
+def text_rows(out):
+    """The rows of a command's text table, each as its cells (split at two blanks or more)."""
+    lines = [line for line in out.splitlines() if line.strip()]
+    header = next(i for i, line in enumerate(lines) if re.search(r"\S  +\S", line))
+    return [re.split(r"  +", line.strip()) for line in lines[header + 1:]]
+
+
+class DesignPanel(PageTest):
+    def results(self, want_rows=True, timeout=5):
+        deadline = time.monotonic() + timeout
+        while True:
+            found = self.page.driver.execute_script(READ_RESULTS)
+            if bool(found["rows"]) == want_rows or time.monotonic() > deadline:
+                return found
+            time.sleep(0.05)
+
+    def assert_same_answer(self, found, args):
+        """The panel shows what the command line gives for `args`: the same numbers in its
+        rows' data, and each cell of the command's text table in its row."""
+        status, out, err = command_line(*(args + ["--json"]))
+        self.assertEqual(status, 0, err)
+        answer = json.loads(out)
+        rows = answer.get("choices", answer.get("rows"))
+        self.assertEqual([(float(r["r"]), float(r["c"]), float(r["f"])) for r in found["rows"]],
+                         [(row["r"], row["c"], row["frequency"]) for row in rows])
+        needed = answer.get("needed", {})
+        self.assertEqual(found["neededR"] and float(found["neededR"]), needed.get("r"))
+        self.assertEqual(found["neededC"] and float(found["neededC"]), needed.get("c"))
+        status, out, err = command_line(*(args + ["--lang", "ru"]))
+        self.assertEqual(status, 0, err)
+        cli_rows = text_rows(out)
+        self.assertEqual(len(cli_rows), len(found["rows"]))
+        for cells, row in zip(cli_rows, found["rows"]):
+            for text in cells:
+                if args[0] == "compare" and text == cells[1]:
+                    continue  # k, which the panel shows as the JSON has it
+                self.assertIn(text, row["text"], "a cell of the command's row is not in the panel's")
+        return answer
+
+    def test_a_link_opens_the_answer_of_the_command_line(self):
+        self.page.load(self.page.url + "#design?circuit=ne555&freq=1k&c=100n")
+        found = self.results()
+        self.assertTrue(found["open"])
+        answer = self.assert_same_answer(found, ["solve", "ne555", "--freq", "1k", "--c", "100n"])
+        self.assertEqual(round(float(found["neededR"])), 7220)
+        self.assertEqual(sorted(float(r["r"]) for r in found["rows"]), [6800, 7500])
+        self.assertEqual(len(answer["choices"]), 2)
+        self.assertIn("7.220", found["caption"])
+
+    def test_typing_in_the_form_updates_the_table_and_the_address(self):
+        from selenium.webdriver.support.ui import Select
+
+        driver = self.page.driver
+        driver.find_element("id", "design-toggle").click()
+        self.assertFalse(self.results(want_rows=False)["rows"])
+        # Russian prefixes and the decimal comma, typed key by key.
+        driver.find_element("id", "design-freq").send_keys("1,5кГц")
+        driver.find_element("id", "design-c").send_keys("22н")
+        found = self.results()
+        self.assert_same_answer(found, ["solve", "ne555", "--freq", "1,5кГц", "--c", "22н"])
+        self.assertEqual(found["hash"], "#design?" + urllib.parse.urlencode(
+            {"circuit": "ne555", "freq": "1,5кГц", "c": "22н"}))
+        # The series and the tolerances; then the same address opens the same answer.
+        Select(driver.find_element("id", "design-r-series")).select_by_visible_text("E96")
+        driver.find_element("id", "design-tol").send_keys("1,5")
+        args = ["solve", "ne555", "--freq", "1,5кГц", "--c", "22н", "--r-series", "E96", "--tol", "1,5"]
+        found = self.results()
+        self.assert_same_answer(found, args)
+        self.page.load(self.page.url + found["hash"])
+        self.assertEqual(self.results()["rows"], found["rows"])
+
+    def test_a_changed_fragment_fills_the_form(self):
+        # (fragment, the command line it stands for)
+        cases = [
+            ("#design?view=compare&r=4k7&c=0,1", ["compare", "4k7", "0,1"]),
+            ("#design?circuit=555&freq=50&r=10%20кОм&tol=5", ["solve", "555", "--freq", "50", "--r", "10 кОм",
+                                                              "--tol", "5"]),
+            ("#design?circuit=nand&freq=1k&c-series=E6", ["solve", "nand", "--freq", "1k", "--c-series", "E6"]),
+        ]
+        for fragment, args in cases:
+            with self.subTest(fragment=fragment):
+                self.page.driver.execute_script("location.hash = arguments[0]", fragment)
+                deadline = time.monotonic() + 5
+                unquoted = urllib.parse.unquote
+                while unquoted(self.page.driver.execute_script(READ_RESULTS)["hash"]) != unquoted(fragment):
+                    self.assertLess(time.monotonic(), deadline)
+                    time.sleep(0.05)
+                self.assert_same_answer(self.results(), args)
+        self.assertEqual(self.page.driver.find_element("id", "design-r").get_attribute("value"), "")
+        self.assertEqual(self.page.driver.find_element("id", "design-c-series").get_attribute("value"), "E6")
+
+    def test_a_value_the_command_line_refuses_gives_its_message(self):
+        cases = [
+            ("circuit=ne555&freq=1x&c=100n", ["solve", "ne555", "--freq", "1x", "--c", "100n"]),
+            ("circuit=ne555&freq=1k&c=0", ["solve", "ne555", "--freq", "1k", "--c", "0"]),
+            ("circuit=ne555&freq=1k&c=100n&r=5", ["solve", "ne555", "--freq", "1k", "--c", "100n", "--r", "5"]),
+            ("circuit=ne666&freq=1k", ["solve", "ne666", "--freq", "1k"]),
+        ]
+        for query, args in cases:
+            with self.subTest(query=query):
+                self.page.load(self.page.url + "#design?" + query)
+                status, out, err = command_line(*(args + ["--lang", "ru", "--json"]))
+                self.assertNotEqual(status, 0)
+                found = self.results(want_rows=False)
+                self.assertEqual(found["rows"], [])
+                self.assertEqual(found["message"], err.strip())
+
+    def test_keys_in_the_panel_are_not_the_programs(self):
+        self.page.driver.find_element("id", "design-toggle").click()
+        self.page.driver.find_element("id", "design-freq").send_keys("t 1")
+        self.shows("title")
+        self.assertEqual(self.page.driver.find_element("id", "design-freq").get_attribute("value"), "t 1")
+
+
+# ---- Accessibility --------------------------------------------------------------
+
+# Every rule of axe-core over the page, with the panel open and showing an
+# answer; colour contrast everywhere but in the program's own screen.
+RUN_AXE = """
+const done = arguments[arguments.length - 1];
+const ids = (result) => result.violations.map(v => v.id + ': ' + v.nodes.map(n => n.target.join(' ')).join(', '));
+axe.run(document, {rules: {'color-contrast': {enabled: false}}})
+  .then(all => axe.run({include: [document], exclude: [['#screen']]}, {runOnly: {type: 'rule', values: ['color-contrast']}})
+    .then(contrast => done(ids(all).concat(ids(contrast)))))
+  .catch(error => done(['axe failed: ' + error]));
+"""
+
+
+class Accessibility(PageTest):
+    def tearDown(self):
+        self.page.stop_emulating()
+        self.page.driver.set_window_size(1280, 900)
+        super().tearDown()
+
+    def test_axe_finds_nothing_at_both_sizes_with_the_panel_open(self):
+        if not os.path.exists(AXE):
+            self.skipTest("axe-core is missing (%s): npm install --prefix %s axe-core" % (
+                AXE, os.path.dirname(os.path.dirname(os.path.dirname(AXE)))))
+        with open(AXE, encoding="utf-8") as f:
+            axe = f.read()
+        self.page.driver.set_script_timeout(60)
+        for size, phone in (((1280, 900), False), ((390, 844), True)):
+            with self.subTest(size=size):
+                if phone:
+                    self.page.emulate_phone(*size)
+                self.page.load(self.page.url + "#design?circuit=ne555&freq=1k&c=100n&tol=5")
+                self.page.driver.execute_script(axe)
+                self.assertEqual(self.page.driver.execute_async_script(RUN_AXE), [])
+                # And once the program has ended, with its note and button.
+                self.page.press("C-\\")
+                self.assertEqual(self.page.driver.execute_async_script(RUN_AXE), [])
+
+    def said(self):
+        return self.page.driver.execute_script("return document.getElementById('said').textContent")
+
+    def test_a_screen_reader_hears_what_changed_once(self):
+        attributes = self.page.driver.execute_script(
+            "const s = document.getElementById('screen');"
+            "return [s.getAttribute('aria-live'), s.getAttribute('role'),"
+            "        document.getElementById('said').getAttribute('aria-live')];")
+        self.assertEqual(attributes[:2], [None, "region"], "the whole screen would be read on every key")
+        self.assertEqual(attributes[2], "polite")
+        # (keys from the title, the screen they reach, a key, the screen then):
+        # what is said is the rows of the second screen that differ from the
+        # first (blanks around them left out).
+        cases = [([], "title", "Space", "instructions"),
+                 (["Space", "Enter"], "menu", "Escape", "menu_wrong1"),
+                 (["Space", "Enter", "Escape"], "menu_wrong1", "Enter", "menu_wrong2")]
+        for keys, before, key, after in cases:
+            with self.subTest(after=after):
+                self.page.load()
+                self.run_steps([K(k) for k in keys])
+                self.shows(before)
+                self.run_steps([K(key, after)])
+                old, new = zim_web.load_screen(before), zim_web.load_screen(after)
+                changed = [n.text.strip() for o, n in zip(old.rows, new.rows)
+                           if n.kind == "text" and (o.kind, o.text) != (n.kind, n.text) and n.text]
+                self.assertEqual(self.said().split("\n"), changed)
+        # A key typed on a line: that line alone.
+        self.run_steps([T("N", "ne555_prompt"), T("4")])
+        capture = self.page.capture()
+        self.assertEqual(self.said(), capture.row_text(capture.cursor[1] - 1).strip())
+
+
 if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    SITE_DIR = sys.argv.pop(1)
+    SITE_DIR = os.path.abspath(sys.argv.pop(1))
+    ZIM_HTML = os.path.join(os.path.dirname(SITE_DIR), "zim.html")
+    ZIM_BINARY = os.environ.get("ZIM_BINARY", "")
+    AXE = os.environ.get("ZIM_AXE") or os.path.join(os.path.dirname(SITE_DIR), "axe", "node_modules", "axe-core",
+                                                    "axe.min.js")
     missing = zim_web.missing_tools()
     if missing:
         print("SKIP: the browser tests need " + missing)

@@ -286,14 +286,53 @@ class Page:
 
     # -- the page
 
-    def load(self, timeout=15):
-        """A fresh page load; waits until the program runs."""
-        self.driver.get(self.url)
+    def load(self, url=None, timeout=15, state="running"):
+        """A fresh page load (the site's page, or `url`); waits until the
+        page's state is `state`."""
+        if url and "#" in url:
+            # Not a jump within the page already shown: a load.
+            self.driver.get("about:blank")
+        self.driver.get(url or self.url)
         deadline = time.monotonic() + timeout
-        while self.driver.execute_script("return document.body.dataset.state") != "running":
+        while self.driver.execute_script("return document.body.dataset.state") != state:
             if time.monotonic() > deadline:
-                raise AssertionError("the page did not start the program within %d s" % timeout)
+                raise AssertionError("the page did not reach state %s within %d s" % (state, timeout))
             time.sleep(0.02)
+
+    def emulate_phone(self, width, height, scale=3):
+        """Chromium's mobile emulation: a touch screen of width x height CSS pixels."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": True})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def stop_emulating(self):
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+    def tap(self, element_id):
+        """A touch on the visible middle of an element, as a finger gives it."""
+        x, y = self.driver.execute_script(
+            "const b = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "const left = Math.max(b.left, 0), right = Math.min(b.right, innerWidth);"
+            "return [(left + right) / 2, b.top + b.height / 2];", element_id)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart",
+                                                                 "touchPoints": [{"x": x, "y": y}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    # -- input methods: the composition that the focused field gets
+
+    def compose(self, text):
+        """The input method shows `text`, not yet committed."""
+        self.driver.execute_cdp_cmd("Input.imeSetComposition",
+                                    {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
+
+    def commit(self, text):
+        """The input method commits `text`."""
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+
+    def cancel_composition(self):
+        """The composition is taken back: it ends with nothing."""
+        self.compose("")
 
     def capture(self):
         return Capture(self.driver.execute_script(READ_SCREEN))
@@ -316,18 +355,23 @@ class Page:
 
     # -- keys
 
-    def _dispatch(self, key, code, vk, modifiers, text):
+    def _key_down(self, key, code, vk, modifiers, text, repeat=False):
         params = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
-                  "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk, "modifiers": modifiers}
+                  "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk, "modifiers": modifiers,
+                  "autoRepeat": repeat}
         if text:
             params["text"] = text
             params["unmodifiedText"] = text
         self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", params)
+
+    def _key_up(self, key, code, vk, modifiers):
         self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
                                                                "windowsVirtualKeyCode": vk, "modifiers": modifiers})
 
-    def press(self, name):
-        """A key by its tmux name, with S-, C- and M- prefixes: "Enter", "S-F6", "C-c", "C-\\\\"."""
+    @staticmethod
+    def _key(name):
+        """A key by its tmux name, with S-, C- and M- prefixes ("Enter", "S-F6", "C-c", "C-\\"), as
+        the key, code, Windows key code, modifiers and text of its events."""
         modifiers = 0
         while len(name) > 2 and name[1] == "-" and name[0] in "SCM":
             modifiers |= {"S": _SHIFT, "C": _CTRL, "M": _ALT}[name[0]]
@@ -335,13 +379,26 @@ class Page:
         if name in _NAMED:
             key, code, vk = _NAMED[name]
             text = {"Enter": "\r", " ": " "}.get(key, "") if not modifiers & (_CTRL | _ALT) else ""
-            self._dispatch(key, code, vk, modifiers, text)
-            return
+            return key, code, vk, modifiers, text
         if len(name) != 1:
             raise ValueError("unknown key " + name)
         code, vk, shift = _physical(name)
-        self._dispatch(name, code, vk, modifiers | (_SHIFT if shift else 0),
-                       name if not modifiers & (_CTRL | _ALT) else "")
+        return name, code, vk, modifiers | (_SHIFT if shift else 0), name if not modifiers & (_CTRL | _ALT) else ""
+
+    def press(self, name):
+        """A key pressed and released, by its tmux name (see _key)."""
+        key, code, vk, modifiers, text = self._key(name)
+        self._key_down(key, code, vk, modifiers, text)
+        self._key_up(key, code, vk, modifiers)
+
+    def key_down(self, name, repeat=False):
+        """A key going down (or, held, repeating), and not released."""
+        key, code, vk, modifiers, text = self._key(name)
+        self._key_down(key, code, vk, modifiers, text, repeat)
+
+    def key_up(self, name):
+        key, code, vk, modifiers, _ = self._key(name)
+        self._key_up(key, code, vk, modifiers)
 
     def type(self, text):
         """Each character as its key on the US or the Russian layout."""

@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Makes the page one self-contained file, to be opened from disk: the site's
+index.html with its style sheet and scripts inlined and the WebAssembly
+module inside, deflated and in base64 (a data block, which zim.js inflates
+and hands the loader, so that nothing is fetched), under a
+Content-Security-Policy that allows the inline script and style by their
+hashes only.
+
+    single_file.py SITE_DIR OUT_HTML
+"""
+
+import base64
+import hashlib
+import os
+import re
+import sys
+import zlib
+
+
+def csp_hash(text):
+    return "'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii")
+
+
+def inline(html, tag, text):
+    """`html` with the one element `tag` replaced by `text`."""
+    if html.count(tag) != 1:
+        sys.exit("single_file.py: expected %s exactly once in index.html" % tag)
+    return html.replace(tag, text)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    site, out = sys.argv[1], sys.argv[2]
+
+    def read(name):
+        with open(os.path.join(site, name), encoding="utf-8") as f:
+            return f.read()
+
+    html = read("index.html")
+    style = read("zim.css")
+    scripts = [read("zim-core.js"), read("zim.js")]
+    with open(os.path.join(site, "zim-core.wasm"), "rb") as f:
+        # Raw deflate, as the browser's DecompressionStream("deflate-raw") reads it.
+        deflate = zlib.compressobj(9, zlib.DEFLATED, -15)
+        wasm = base64.b64encode(deflate.compress(f.read()) + deflate.flush()).decode("ascii")
+    for text in scripts:
+        if re.search(r"</script", text, re.IGNORECASE):
+            sys.exit("single_file.py: a script holds </script and cannot be inlined")
+    if "</style" in style:
+        sys.exit("single_file.py: the style sheet holds </style and cannot be inlined")
+
+    html = inline(html, '<link rel="stylesheet" href="zim.css">', "<style>%s</style>" % style)
+    html = inline(html, '<script src="zim-core.js"></script>',
+                  '<script type="application/octet-stream" id="zim-wasm" data-encoding="deflate-raw">%s</script>\n<script>%s</script>'
+                  % (wasm, scripts[0]))
+    html = inline(html, '<script src="zim.js"></script>', "<script>%s</script>" % scripts[1])
+    policy = ("default-src 'none'; script-src %s 'wasm-unsafe-eval'; style-src %s; img-src data:; "
+              "base-uri 'none'; form-action 'none'" % (" ".join(csp_hash(s) for s in scripts), csp_hash(style)))
+    html, count = re.subn(r'(<meta http-equiv="Content-Security-Policy" content=")[^"]*(")',
+                          lambda m: m.group(1) + policy + m.group(2), html)
+    if count != 1:
+        sys.exit("single_file.py: index.html has no Content-Security-Policy to replace")
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(html)
+
+
+if __name__ == "__main__":
+    main()
