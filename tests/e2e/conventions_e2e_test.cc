@@ -248,7 +248,7 @@ TEST_P(CharsetSession, TheNarrowWindowNoticeIsInTheSet) {
 // letters, sent as that set's bytes.
 TEST_P(CharsetSession, CommandOutputInTheLocalesSet) {
   ASSERT_TRUE(Start("\"" + std::string(ZIM_CHARSET_RELAY) + "\" " + GetParam().charset +
-                    " env LC_ALL=" + GetParam().locale + " \"$ZIM\" calc ne555 10k 1u --lang ru",
+                        " env LC_ALL=" + GetParam().locale + " \"$ZIM\" calc ne555 10k 1u --lang ru",
                     kColumns, kRows, {kLocalePath}));
   EXPECT_TRUE(EndedWith(0));
   const std::u32string shown = ShownText(zim().CaptureScreen());
