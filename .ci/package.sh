@@ -61,8 +61,9 @@ for doc in copyright changelog.gz; do
 done
 echo "installed: $zim"
 
-# The rows that an 80x25 terminal shows after the output: cursor moves,
-# clearing, CR, LF (scrolling on the last row) and UTF-8 text, autowrap off.
+# The rows that an 80x25 terminal shows after the output: cursor moves
+# (absolute and relative), erasing (in line, characters, below, all), CR, LF
+# (scrolling on the last row) and UTF-8 text, autowrap off.
 # zim draws only the cells that change, so a line of text stands whole only
 # on the screen, not in the byte stream.
 replay_screen() {
@@ -79,10 +80,25 @@ replay_screen() {
     while ($data =~ /\G(?:\e\[([0-9;?]*)([\x40-\x7e])|(\r)|(\n)|([\x00-\x1f])|(.))/gcs) {
       if (defined $2) {
         my ($params, $final) = ($1, $2);
+        my $n = $params =~ /^[0-9]+$/ ? $params : 0;
+        my $count = $n || 1;
         if ($final eq "H") {
           my ($y, $x) = split /;/, $params;
           $r = clamp(($y || 1) - 1, 0, $rows - 1);
           $c = clamp(($x || 1) - 1, 0, $columns - 1);
+        } elsif ($final eq "A") { $r = clamp($r - $count, 0, $rows - 1)
+        } elsif ($final eq "B") { $r = clamp($r + $count, 0, $rows - 1)
+        } elsif ($final eq "C") { $c = clamp($c + $count, 0, $columns - 1)
+        } elsif ($final eq "D") { $c = clamp($c - $count, 0, $columns - 1)
+        } elsif ($final eq "G") { $c = clamp($count - 1, 0, $columns - 1)
+        } elsif ($final eq "d") { $r = clamp($count - 1, 0, $rows - 1)
+        } elsif ($final eq "X") {
+          $screen[$r][$_] = " " for $c .. clamp($c + $count - 1, 0, $columns - 1);
+        } elsif ($final eq "K" && $n == 0) {
+          $screen[$r][$_] = " " for $c .. $columns - 1;
+        } elsif ($final eq "J" && $n == 0) {
+          $screen[$r][$_] = " " for $c .. $columns - 1;
+          $screen[$_] = [(" ") x $columns] for $r + 1 .. $rows - 1;
         } elsif ($final eq "J" && $params eq "2") {
           @screen = map { [(" ") x $columns] } 1 .. $rows;
         }
