@@ -443,7 +443,7 @@ RangeRead ReadRange(const Invocation& call, Option option, Quantity quantity, st
   std::string text = std::string(low) + ".." + std::string(high);
   if (const auto& given = call.Get(option)) text = *given;
   const std::size_t dots = text.find("..");
-  if (dots == std::string::npos) {
+  if (dots == std::string::npos || dots == 0 || dots + 2 == text.size()) {
     read.error = UsageError(call.language,
                             std::string(call.Say("the range '", "диапазон '")) + text +
                                 std::string(call.Say("' is not LOW..HIGH", "' - не НИЗ..ВЕРХ")),
@@ -821,11 +821,13 @@ constexpr std::array<Command, 6> kCommands = {{
     {"calc", 3, kCalcOptions, false, RunCalc, "calc CIRCUIT R C [--tol TR[,TC]] [--k K] [--json]",
      "The frequency and period of CIRCUIT for R1 = R and C1 = C, with exactly\n"
      "the digits of the screen's result lines, and each scaled with an SI prefix.\n"
-     "--tol adds the band that parts within those tolerances (percent) give.\n"
+     "--tol adds the band that parts within those tolerances (percent) give:\n"
+     "--tol 5 for both, --tol 5,10 for R and C apart (a fraction with a point: 0.5).\n"
      "Example: zim calc nand 4k7 100n",
      "Частота и период схемы для R1 = R и C1 = C, с теми же цифрами, что в\n"
      "строках результата на экране, и с приставками СИ. --tol добавляет\n"
-     "разброс частоты для деталей с таким допуском (в процентах).\n"
+     "разброс частоты для деталей с таким допуском (в процентах): --tol 5 для\n"
+     "обеих, --tol 5,10 для R и C порознь (дробь через точку: 0.5).\n"
      "Пример: zim calc nand 4к7 100н"},
     {"compare", 2, kCompareOptions, false, RunCompare, "compare R C [--tol TR[,TC]] [--k K] [--json]",
      "The five circuits for one R1 and C1, one row each.\n"
@@ -840,13 +842,15 @@ constexpr std::array<Command, 6> kCommands = {{
      "frequency each gives and its error, the smaller error first. With neither,\n"
      "each standard capacitor in its range (100p..1000u) with the better of its\n"
      "two standard resistors in the resistor range (1k..1M), the best --count (5).\n"
-     "Series E3, E6, E12, E24 (resistors), E48, E96, E192; capacitors E12.\n"
+     "Series E3, E6, E12, E24, E48, E96, E192; by default E24 for resistors and\n"
+     "E12 for capacitors.\n"
      "Example: zim solve ne555 --freq 1k --c 100n",
      "Деталь для частоты F: с --c сопротивление, с --r ёмкость, и стандартные\n"
      "значения сразу ниже и выше, с их частотой и ошибкой, меньшая ошибка\n"
      "первой. Без них: каждый стандартный конденсатор диапазона (100p..1000u) с\n"
      "лучшим из двух стандартных резисторов в диапазоне (1k..1M), лучшие --count (5).\n"
-     "Ряды E3, E6, E12, E24 (резисторы), E48, E96, E192; конденсаторы E12.\n"
+     "Ряды E3, E6, E12, E24, E48, E96, E192; по умолчанию E24 для резисторов и\n"
+     "E12 для конденсаторов.\n"
      "Пример: zim solve ne555 --freq 1к --c 100н"},
     {"table", 1, kTableOptions, true, RunTable,
      "table CIRCUIT --c C [--r-series S] [--r-range LOW..HIGH] [--tol TR[,TC]] [--k K] [--csv | --json]",

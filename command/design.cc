@@ -4,22 +4,25 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "number/arithmetic.h"
+#include "number/stored_real.h"
 #include "number/to_double.h"
+#include "screen/exit_status.h"
 
 namespace zim {
 
 namespace {
 
-// Every circuit's frequency goes as 1 / (R * C). So the part needed for a
-// wanted frequency is the frequency that one unit of it (one ohm, or one
-// microfarad) gives with the other part, through the screens' own
-// computation, divided by the wanted frequency; and the estimates below scale
-// the frequency of 1 ohm with 1 microfarad. No formula is written out here a
-// second time.
-CalculationOutcome UnitCalculation(const Design& design, const Extended& r1, const Extended& c1) {
-  return Calculate(design.formula(), design.k, r1, c1);
+// A wanted or measured frequency that the arithmetic cannot use: one too
+// large to store (205), or one stored as zero, which the part needed would be
+// divided by (200).
+std::optional<CalculationStop> FrequencyStop(const Value& frequency) {
+  const auto stored = StoredReal::Round(frequency.si);
+  if (!stored) return CalculationStop{kStatusFloatingPointOverflow, kStepFirstResult};
+  if (stored->value().IsZero()) return CalculationStop{kStatusDivisionByZero, kStepFirstResult};
+  return std::nullopt;
 }
 
 // 10^power as a double, for estimates: from a table in the usual range.
@@ -57,9 +60,15 @@ double ErrorOf(double frequency, double wanted) {
   return (frequency - wanted) / wanted * 100.0;
 }
 
+// The smaller error first. Errors are compared to 1e-9 percent, so that
+// errors equal but for the rounding of the doubles they are held in count
+// as equal; then the smaller capacitor, then the smaller resistor, comes first.
 void SortByError(std::vector<DesignRow>& rows) {
-  std::stable_sort(rows.begin(), rows.end(), [](const DesignRow& a, const DesignRow& b) {
-    return std::fabs(a.error_percent) < std::fabs(b.error_percent);
+  auto key = [](const DesignRow& row) { return std::round(std::fabs(row.error_percent) * 1e9); };
+  std::stable_sort(rows.begin(), rows.end(), [&](const DesignRow& a, const DesignRow& b) {
+    if (key(a) != key(b)) return key(a) < key(b);
+    if (const int c = CompareDecimal(a.c.decimal, b.c.decimal); c != 0) return c < 0;
+    return CompareDecimal(a.r.decimal, b.r.decimal) < 0;
   });
 }
 
@@ -108,17 +117,26 @@ namespace {
 Solution SolveFor(const Design& design, const Value& frequency, const Value& other, const Series& series,
                   Quantity solved) {
   Solution solution;
+  if ((solution.stop = FrequencyStop(frequency))) return solution;
+  // The other part as the calculation stores it: R1 by itself, or C from C1
+  // (with R1 = 1 only to run the steps up to it).
   const bool for_r = solved == Quantity::kResistance;
-  const Extended one = ExtendedFromInt(1);
-  const CalculationOutcome unit =
-      for_r ? UnitCalculation(design, one, other.screen) : UnitCalculation(design, other.screen, one);
-  if (unit.stop) {
-    solution.stop = unit.stop;
+  const CalculationOutcome stored =
+      for_r ? Calculate(design.formula(), design.k, ExtendedFromInt(1), other.screen) : AssignR1(other.screen);
+  if (stored.stop && stored.stop->step <= kStepFarads) {
+    solution.stop = stored.stop;
     return solution;
   }
-  // In the screen's unit: ohms, or microfarads.
-  const Extended needed = Divide(unit.values.F.value(), frequency.si);
-  solution.needed = for_r ? needed : Multiply(needed, FaradsPerMicrofarad());
+  const Extended& part = for_r ? stored.values.C.value() : stored.values.R1.value();
+  if (part.IsZero()) {
+    solution.stop = CalculationStop{kStatusDivisionByZero, kStepFirstResult};
+    return solution;
+  }
+  // R1 * C as the wanted frequency needs it, divided by the other part: ohms,
+  // or farads (the series is looked up in microfarads, the screen's unit).
+  const Extended farads_or_ohms = Divide(ProductFor(design.formula(), design.k, frequency.si), part);
+  solution.needed = farads_or_ohms;
+  const Extended needed = for_r ? farads_or_ohms : Divide(farads_or_ohms, FaradsPerMicrofarad());
   Neighbours(solution, design, frequency, series, needed, solved, other);
   return solution;
 }
@@ -135,6 +153,7 @@ Solution SolveForC(const Design& design, const Value& frequency, const Value& r,
 
 Solution SolveForBoth(const Design& design, const Value& frequency, const PartRanges& ranges, std::size_t count) {
   Solution solution;
+  if ((solution.stop = FrequencyStop(frequency))) return solution;
   // The standard capacitors of the range, by their place in the series.
   struct Capacitor {
     std::size_t index;
@@ -173,17 +192,17 @@ Solution SolveForBoth(const Design& design, const Value& frequency, const PartRa
   constexpr double kMargin = 1e-6;  // percent: far above the estimates' own error
   const Series& r_series = *ranges.r_series;
   const double wanted = frequency.si_double;
-  const Extended one = ExtendedFromInt(1);
-  const CalculationOutcome unit = UnitCalculation(design, one, one);
-  const double unit_frequency = unit.stop ? 0 : ToDouble(unit.values.F.value());
-  auto frequency_of = [&](double r, double microfarads) { return unit_frequency / (r * microfarads); };
+  // The estimates scale the product R1 * C that the wanted frequency needs:
+  // a pair's frequency is the wanted one times that product over its own.
+  const double product = ToDouble(ProductFor(design.formula(), design.k, frequency.si));
+  auto frequency_of = [&](double r, double microfarads) { return wanted * product / (r * microfarads * 1e-6); };
   const double r_low = Approximate(ranges.r_low.decimal);
   const double r_high = Approximate(ranges.r_high.decimal);
   std::vector<Estimate> estimates;
   estimates.reserve(capacitors.size());
   for (std::size_t i = 0; i < capacitors.size(); ++i) {
     const double c = capacitors[i].microfarads;
-    const double needed = frequency_of(wanted, c);  // R and F stand alike in F * R * C
+    const double needed = product / (c * 1e-6);
     if (!(needed > 0) || !std::isfinite(needed) || !std::isfinite(frequency_of(needed, c))) {
       estimates.push_back({i, 0, false});
       continue;
@@ -229,12 +248,14 @@ Solution SolveForBoth(const Design& design, const Value& frequency, const PartRa
     std::nth_element(certain.begin(), certain.begin() + static_cast<std::ptrdiff_t>(count - 1), certain.end());
     bound = certain[count - 1] + 2 * kMargin;
   }
+  std::optional<CalculationStop> first_stop;
   for (const Estimate& estimate : estimates) {
     if (!(estimate.error <= bound)) continue;
     const Capacitor& capacitor = capacitors[estimate.capacitor];
     const auto c = ValueOfDecimal(SeriesValue(c_series, capacitor.index, capacitor.decade), Quantity::kCapacitance);
     if (!c) continue;
     const Solution one = SolveForR(design, frequency, *c, r_series);
+    if (one.stop && !first_stop) first_stop = one.stop;
     if (one.stop || one.choices.empty()) continue;
     const DesignRow& best = one.choices.front();
     if (CompareDecimal(best.r.decimal, ranges.r_low.decimal) < 0 ||
@@ -245,21 +266,21 @@ Solution SolveForBoth(const Design& design, const Value& frequency, const PartRa
   }
   SortByError(solution.choices);
   if (solution.choices.size() > count) solution.choices.resize(count);
+  // Nothing found because the arithmetic stopped on every pair: that stop.
+  if (solution.choices.empty()) solution.stop = first_stop;
   return solution;
 }
 
 Calibration Calibrate(const Design& design, const Value& r, const Value& c, const Value& measured) {
   Calibration calibration;
+  if ((calibration.stop = FrequencyStop(measured))) return calibration;
   const CalculationOutcome outcome = Calculate(design.formula(), design.k, r.screen, c.screen);
   if (outcome.stop) {
     calibration.stop = outcome.stop;
     return calibration;
   }
-  // The frequency goes as k where k is divided by R1 * C, and as 1 / k where
-  // it multiplies the period.
-  const Extended& computed = outcome.values.F.value();
-  calibration.k = design.formula() == Formula::FrequencyFirst ? Multiply(design.k, Divide(measured.si, computed))
-                                                              : Multiply(design.k, Divide(computed, measured.si));
+  calibration.k =
+      ConstantFor(design.formula(), measured.si, Multiply(outcome.values.R1.value(), outcome.values.C.value()));
   calibration.ratio = ToDouble(Divide(calibration.k, design.circuit->sheet().k));
   return calibration;
 }

@@ -104,6 +104,28 @@ CalculationOutcome Calculate(Formula formula, const Extended& k, const Extended&
   return CalculateFromC1(formula, k, r1.values, typed_c1);
 }
 
+// F = k / p gives p = k / F and k = F * p; T = p * 2 * k with F = 1 / T gives
+// p = 1 / (F * 2 * k) and k = 1 / (F * p * 2).
+Extended ProductFor(Formula formula, const Extended& k, const Extended& frequency) {
+  switch (formula) {
+    case Formula::FrequencyFirst:
+      return Divide(k, frequency);
+    case Formula::PeriodFirst:
+      break;
+  }
+  return Divide(ExtendedFromInt(1), Multiply(Multiply(frequency, ExtendedFromInt(2)), k));
+}
+
+Extended ConstantFor(Formula formula, const Extended& frequency, const Extended& product) {
+  switch (formula) {
+    case Formula::FrequencyFirst:
+      return Multiply(frequency, product);
+    case Formula::PeriodFirst:
+      break;
+  }
+  return Divide(ExtendedFromInt(1), Multiply(Multiply(frequency, product), ExtendedFromInt(2)));
+}
+
 void TakeR1(Console& console, const CircuitSheet& sheet, CircuitValues& values, const Extended& typed) {
   const CalculationOutcome outcome = AssignR1(typed);
   StopOnScreen(console, sheet, outcome);

@@ -83,6 +83,13 @@ CalculationOutcome CalculateFromC1(Formula formula, const Extended& k, const Cir
 // Steps 8 to 11 at once, for typed R1 and C1.
 CalculationOutcome Calculate(Formula formula, const Extended& k, const Extended& typed_r1, const Extended& typed_c1);
 
+// The formula step turned round, for designing: the product R1 * C (ohms
+// times farads) that gives `frequency` hertz with constant `k`, and the
+// constant that makes `product` give `frequency`; each with the 64-bit
+// significand, not stored. `frequency` and `product` are not zero.
+Extended ProductFor(Formula formula, const Extended& k, const Extended& frequency);
+Extended ConstantFor(Formula formula, const Extended& frequency, const Extended& product);
+
 // The nearest 64-bit-significand value to one of the program's decimal
 // constants (0.000001 and each sheet's k).
 Extended DecimalConstant(std::string_view decimal);

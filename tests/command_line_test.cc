@@ -312,7 +312,14 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{{"compare", "1000", "1E-40"}, 200},
                       StopCase{{"solve", "nand", "--freq", "1k", "--c", "1E-40"}, 200},
                       StopCase{{"calibrate", "nand", "--r", "1k", "--c", "1E-40", "--measured", "1k"}, 200},
-                      StopCase{{"table", "nand", "--c", "1E-40"}, 200}));
+                      StopCase{{"table", "nand", "--c", "1E-40"}, 200},
+                      // A wanted or measured frequency too large to store, or
+                      // stored as zero, with one part given or neither.
+                      StopCase{{"solve", "ne555", "--freq", "1E39"}, 205},
+                      StopCase{{"solve", "ne555", "--freq", "1E-40"}, 200},
+                      StopCase{{"solve", "ne555", "--freq", "1E39", "--c", "100n"}, 205},
+                      StopCase{{"solve", "mv", "--freq", "1E-40", "--r", "10k"}, 200},
+                      StopCase{{"calibrate", "nand", "--r", "1k", "--c", "1", "--measured", "1E39"}, 205}));
 
 // ---- Usage errors -------------------------------------------------------------
 
@@ -358,6 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"solve", "nand", "--freq", "1k", "--series", "E25"}, "unknown series 'E25'"},
         UsageCase{{"solve", "nand", "--freq", "1k", "--r-range", "1M..1k"}, "low end above its high end"},
         UsageCase{{"solve", "nand", "--freq", "1k", "--c-range", "1u"}, "is not LOW..HIGH"},
+        UsageCase{{"solve", "nand", "--freq", "1k", "--r-range", "1k.."}, "the range '1k..' is not LOW..HIGH"},
         UsageCase{{"table", "nand", "--c", "1u", "--r-range", "1E-20..1E20"}, "spans more than 30 decades"},
         UsageCase{{"solve", "nand", "--freq", "1k", "--count", "0"}, "the count '0'"},
         UsageCase{{"table", "nand"}, "table: missing --c"},
@@ -621,6 +629,11 @@ TEST(SolveTest, BothPartsAgainstEveryPairInTheRanges) {
     std::sort(expected.begin(), expected.end());
     std::vector<double> found;
     for (const DesignRow& row : solution.choices) found.push_back(std::fabs(row.error_percent));
+    // The smaller error first; errors equal but for the doubles' rounding in
+    // any order among themselves.
+    EXPECT_TRUE(std::is_sorted(found.begin(), found.end(), [](double a, double b) { return a < b - 1e-9; }))
+        << c.circuit;
+    std::sort(found.begin(), found.end());
     EXPECT_EQ(found, expected) << c.circuit;
     // And the command shows the first five of them.
     const CommandOutput json = Zim({"solve", c.circuit, "--freq", c.frequency, "--r-series", c.r_series, "--c-series",
@@ -656,6 +669,18 @@ TEST(SolveTest, TextAndJsonOfTheKnownAnswer) {
   const std::string for_c = Zim({"solve", "ne555", "--freq", "1k", "--r", "7k5", "--c-series", "E6", "--json"}).out;
   EXPECT_NEAR(NumberMember(Member(for_c, "needed"), "c"), 0.722 / (1000 * 7500), 1e-18);
   EXPECT_EQ(NumberMember(Member(for_c, "choices"), "c"), 1e-7);
+}
+
+// Pairs whose errors are the same (2.2 nF with 330 kOhm, 22 nF with 33 kOhm,
+// ...) come smaller capacitor first, whatever the rounding of their doubles.
+TEST(SolveTest, EqualErrorsInTheOrderOfTheParts) {
+  const std::string json = Zim({"solve", "ne555", "--freq", "1k", "--count", "6", "--json"}).out;
+  std::vector<double> capacitors;
+  for (std::size_t at = json.find("\"c\":"); at != std::string::npos; at = json.find("\"c\":", at + 1)) {
+    capacitors.push_back(std::stod(json.substr(at + 4)));
+  }
+  ASSERT_EQ(capacitors.size(), 6u) << json;
+  EXPECT_TRUE(std::is_sorted(capacitors.begin(), capacitors.end())) << json;
 }
 
 TEST(SolveTest, CountAndRangesIncludeTheirEnds) {
