@@ -15,5 +15,7 @@ constexpr int kStatusBreak = 255;                  // the break key, or the end 
 constexpr int kStatusFailure = 1;        // the program could not run, or its output could not be written
 constexpr int kStatusUsage = 2;          // an unknown option, command or value
 constexpr int kStatusUnusableValue = 3;  // a value the screen's arithmetic stops on (200, 205)
+// A process that a signal ended: the shell reports 128 + the signal.
+constexpr int kStatusSignalBase = 128;
 
 }  // namespace zim

@@ -1,3 +1,5 @@
+// The command line's output on a POSIX system: its text in the locale's
+// character set, written whole, and a failed write reported.
 #include "platform/posix/command_output.h"
 
 #include <unistd.h>

@@ -34,7 +34,7 @@ int RunScreens(const char* term) {
   if (signal != 0) {
     std::signal(signal, SIG_DFL);
     std::raise(signal);
-    return 128 + signal;  // the shell's status for a process ended by `signal`
+    return zim::kStatusSignalBase + signal;
   }
   return status;
 }

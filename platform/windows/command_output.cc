@@ -1,3 +1,5 @@
+// The command line's output on Windows: wide characters to a console,
+// UTF-8 to a pipe or a file, and a failed write reported.
 #include "platform/windows/command_output.h"
 
 #include <windows.h>

@@ -1,3 +1,5 @@
+// The Windows command line split into words as the C runtime splits it,
+// each word turned from UTF-16 into UTF-8.
 #include "platform/windows/command_words.h"
 
 #include "screen/utf8.h"
