@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -704,10 +705,24 @@ TEST(SeriesTest, ThePublishedTables) {
     EXPECT_EQ(series.name, "E" + std::to_string(counts[i]));
     EXPECT_TRUE(std::is_sorted(series.values.begin(), series.values.end()));
     EXPECT_EQ(series.values.front(), series.digits == 2 ? 10 : 100);
-    // Each within a few percent of the geometric step it stands for.
+    // Every value is its geometric step rounded to the series' digits, but
+    // for the values the published tables give otherwise (E3 to E24 keep the
+    // older rounding of 2.7 ... 4.7 and 8.2; E192 has 9.20 for 9.19).
+    const std::map<std::string, std::map<std::size_t, uint16_t>> published = {
+        {"E3", {{2, 47}}},
+        {"E6", {{3, 33}, {4, 47}}},
+        {"E12", {{5, 27}, {6, 33}, {7, 39}, {8, 47}, {11, 82}}},
+        {"E24", {{10, 27}, {11, 30}, {12, 33}, {13, 36}, {14, 39}, {15, 43}, {16, 47}, {22, 82}}},
+        {"E48", {}},
+        {"E96", {}},
+        {"E192", {{185, 920}}}};
+    const auto& exceptions = published.at(std::string(series.name));
     for (std::size_t j = 0; j < series.values.size(); ++j) {
       const double geometric = std::pow(10.0, series.digits - 1 + static_cast<double>(j) / counts[i]);
-      EXPECT_NEAR(series.values[j] / geometric, 1, 0.05) << series.name << " " << series.values[j];
+      const auto exception = exceptions.find(j);
+      const auto want =
+          exception != exceptions.end() ? exception->second : static_cast<uint16_t>(std::lround(geometric));
+      EXPECT_EQ(series.values[j], want) << series.name << " at " << j;
     }
   }
   // Each series holds every other value of the next, E3 to E24 and E48 to E192.
