@@ -188,6 +188,13 @@ char StandIn(char32_t glyph) {
 
 namespace {
 
+// The byte that stands for `ch` in a single-byte set: the set's own, or the
+// stand-in.
+char SingleByteOf(Charset charset, char32_t ch) {
+  const int byte = ByteOfCharacter(charset, ch);
+  return byte >= 0 ? static_cast<char>(byte) : StandIn(ch);
+}
+
 // What is sent for each CP866 screen byte in a single-byte set: the set's
 // byte for the glyph, or its stand-in.
 GlyphTable SingleByteGlyphs(Charset charset) {
@@ -195,8 +202,7 @@ GlyphTable SingleByteGlyphs(Charset charset) {
   for (int code = 0; code < 256; ++code) {
     const char32_t glyph = Cp866ToUnicode(static_cast<uint8_t>(code));
     const bool control_picture = code < 0x20 || code == 0x7F;
-    const int byte = control_picture ? -1 : ByteOfCharacter(charset, glyph);
-    char sent = byte >= 0 ? static_cast<char>(byte) : StandIn(glyph);
+    char sent = control_picture ? StandIn(glyph) : SingleByteOf(charset, glyph);
     if (glyph == U' ') sent = ' ';  // 0x00 shows as a blank
     glyphs[static_cast<std::size_t>(code)] = std::string(1, sent);
   }
@@ -241,8 +247,7 @@ std::string EncodeText(Charset charset, std::string_view utf8) {
     } else if (ch < 0x80) {
       out += static_cast<char>(ch);
     } else {
-      const int byte = ByteOfCharacter(charset, static_cast<char32_t>(ch));
-      out += byte >= 0 ? static_cast<char>(byte) : StandIn(static_cast<char32_t>(ch));
+      out += SingleByteOf(charset, static_cast<char32_t>(ch));
     }
   }
   return out;

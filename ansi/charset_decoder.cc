@@ -37,7 +37,7 @@ void CharsetDecoder::FeedUtf8(uint8_t byte, std::vector<Input>& out) {
     case Utf8Decoder::Result::kInvalid:
       // The bytes that form no character keep their own meaning; a byte that
       // broke a character off starts afresh.
-      PassOn(utf8_.invalid(), out);
+      PassOn(utf8_.bytes(), out);
       if (utf8_.retry()) FeedUtf8(byte, out);
       return;
   }
@@ -48,7 +48,7 @@ void CharsetDecoder::PassOn(std::string_view bytes, std::vector<Input>& out) {
 }
 
 void CharsetDecoder::Finish(std::vector<Input>& out) {
-  if (utf8_.Finish()) PassOn(utf8_.invalid(), out);
+  if (utf8_.Finish()) PassOn(utf8_.bytes(), out);
 }
 
 }  // namespace zim

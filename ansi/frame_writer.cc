@@ -353,7 +353,7 @@ void Frame::Write(const Screen& screen) {
     notice = NarrowNotice(shape_.rows, shape_.columns, shape_.break_key);
     Show(*notice, 1);
   } else {
-    Show(screen, ViewportTop(state_.top_row, screen.CursorRow(), std::min(shape_.rows, kScreenRows)));
+    Show(screen, ViewportTop(state_.top_row, screen.CursorRow(), shape_.rows));
   }
   SetModes();
   if (!state_.cells_known || !shape_.known) {

@@ -252,13 +252,7 @@ std::size_t FullRepaintBytes(const zim::Screen& screen) {
 }
 
 bool SameScreen(const zim::Screen& a, const zim::Screen& b) {
-  if (a.CursorColumn() != b.CursorColumn() || a.CursorRow() != b.CursorRow()) return false;
-  for (int row = 1; row <= zim::kScreenRows; ++row) {
-    for (int column = 1; column <= zim::kScreenColumns; ++column) {
-      if (!(a.At(column, row) == b.At(column, row))) return false;
-    }
-  }
-  return true;
+  return a.CursorColumn() == b.CursorColumn() && a.CursorRow() == b.CursorRow() && a.cells() == b.cells();
 }
 
 struct FrameCount {

@@ -170,8 +170,7 @@ struct Invocation {
 CommandOutput UsageError(Language language, const std::string& message, std::string_view command = {}) {
   std::string hint = command.empty() ? "zim --help" : "zim help " + std::string(command);
   return {kStatusUsage, "",
-          "zim: " + message + "\n" + std::string(Say(language, "Try '", "Подробнее: '")) + hint +
-              std::string(Say(language, "'.\n", "'.\n"))};
+          "zim: " + message + "\n" + std::string(Say(language, "Try '", "Подробнее: '")) + hint + "'.\n"};
 }
 
 // ---- Reading values ----------------------------------------------------------
@@ -265,12 +264,27 @@ std::string KText(const Extended& k) {
   return JsonNumber(ToDouble(k));
 }
 
+// The opening of a JSON object on one circuit: its name and the constant.
+std::string DesignJson(const Design& design) {
+  return "{\"circuit\":" + JsonString(design.circuit->name) + ",\"k\":" + KText(design.k);
+}
+
+// JSON values as a list: "[a,b,...]".
+std::string JsonList(const std::vector<std::string>& items) {
+  std::string list = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) list += ",";
+    list += items[i];
+  }
+  return list + "]";
+}
+
 std::string ScreenFrequency(const DesignRow& row) {
-  return ScreenDigits(row.outcome.values.F.value(), 6, 2);
+  return ScreenDigits(row.outcome.values.F.value(), kFrequencyField);
 }
 
 std::string ScreenPeriod(const DesignRow& row) {
-  return ScreenDigits(row.outcome.values.T.value(), 2, 4);
+  return ScreenDigits(row.outcome.values.T.value(), kPeriodField);
 }
 
 std::string RText(const Invocation& call, const Value& r) {
@@ -301,11 +315,10 @@ std::string BandText(const Invocation& call, double frequency, const Tolerance& 
 // The JSON object of one calculation.
 std::string RowJson(const Design& design, const DesignRow& row, const std::optional<double>& error,
                     const std::optional<Tolerance>& tolerance) {
-  std::string json = "{\"circuit\":" + JsonString(design.circuit->name) + ",\"k\":" + KText(design.k) +
-                     ",\"r\":" + JsonNumber(row.r.si_double) + ",\"c\":" + JsonNumber(row.c.si_double) +
-                     ",\"frequency\":" + JsonNumber(row.frequency) + ",\"period\":" + JsonNumber(row.period) +
-                     R"(,"screen":{"frequency":)" + JsonString(ScreenFrequency(row)) +
-                     ",\"period\":" + JsonString(ScreenPeriod(row)) + "}";
+  std::string json = DesignJson(design) + ",\"r\":" + JsonNumber(row.r.si_double) +
+                     ",\"c\":" + JsonNumber(row.c.si_double) + ",\"frequency\":" + JsonNumber(row.frequency) +
+                     ",\"period\":" + JsonNumber(row.period) + R"(,"screen":{"frequency":)" +
+                     JsonString(ScreenFrequency(row)) + ",\"period\":" + JsonString(ScreenPeriod(row)) + "}";
   if (error) json += ",\"error_percent\":" + JsonNumber(*error);
   if (tolerance) {
     const auto [low, high] = Band(row.frequency, *tolerance);
@@ -330,8 +343,7 @@ CommandOutput StopOutput(const Invocation& call, const Design& design, const Cal
                                     "расчёт с этими значениями невозможен: экран остановится с ошибкой выполнения ")) +
                code + " (" + StopName(call, stop.code) + ")\n";
   if (call.json) {
-    output.out = "{\"circuit\":" + JsonString(design.circuit->name) + ",\"k\":" + KText(design.k) +
-                 ",\"stop\":" + std::to_string(stop.code) + "}\n";
+    output.out = DesignJson(design) + ",\"stop\":" + std::to_string(stop.code) + "}\n";
   }
   return output;
 }
@@ -571,13 +583,10 @@ CommandOutput RunCompare(const Invocation& call) {
   }
   CommandOutput output;
   if (call.json) {
-    output.out =
-        "{\"r\":" + JsonNumber(r.value->si_double) + ",\"c\":" + JsonNumber(c.value->si_double) + ",\"rows\":[";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (i > 0) output.out += ",";
-      output.out += RowJson(rows[i].first, rows[i].second, std::nullopt, tolerance.tolerance);
-    }
-    output.out += "]}\n";
+    std::vector<std::string> items;
+    for (const auto& [design, row] : rows) items.push_back(RowJson(design, row, std::nullopt, tolerance.tolerance));
+    output.out = "{\"r\":" + JsonNumber(r.value->si_double) + ",\"c\":" + JsonNumber(c.value->si_double) +
+                 ",\"rows\":" + JsonList(items) + "}\n";
     return output;
   }
   output.out = "R1 = " + RText(call, *r.value) + ", C1 = " + CText(call, *c.value) + "\n";
@@ -657,19 +666,16 @@ CommandOutput RunSolve(const Invocation& call) {
   const bool both = !given.has_value();
   CommandOutput output;
   if (call.json) {
-    output.out = "{\"circuit\":" + JsonString(design.design->circuit->name) + ",\"k\":" + KText(design.design->k) +
-                 ",\"frequency\":" + JsonNumber(frequency->si_double);
+    output.out = DesignJson(*design.design) + ",\"frequency\":" + JsonNumber(frequency->si_double);
     if (solution.needed) {
       output.out += std::string(R"(,"needed":{")") + (solved == Quantity::kResistance ? "r" : "c") +
                     "\":" + JsonNumber(ToDouble(*solution.needed)) + "}";
     }
-    output.out += ",\"choices\":[";
-    for (std::size_t i = 0; i < solution.choices.size(); ++i) {
-      if (i > 0) output.out += ",";
-      output.out +=
-          RowJson(*design.design, solution.choices[i], solution.choices[i].error_percent, tolerance.tolerance);
+    std::vector<std::string> items;
+    for (const DesignRow& row : solution.choices) {
+      items.push_back(RowJson(*design.design, row, row.error_percent, tolerance.tolerance));
     }
-    output.out += "]}\n";
+    output.out += ",\"choices\":" + JsonList(items) + "}\n";
     return output;
   }
   output.out = std::string(design.design->circuit->name) + ", k = " + KText(design.design->k) + ": " +
@@ -740,13 +746,10 @@ CommandOutput RunTable(const Invocation& call) {
   }
   CommandOutput output;
   if (call.json) {
-    output.out = "{\"circuit\":" + JsonString(design.design->circuit->name) + ",\"k\":" + KText(design.design->k) +
-                 ",\"c\":" + JsonNumber(c->si_double) + ",\"series\":" + JsonString(series.r->name) + ",\"rows\":[";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (i > 0) output.out += ",";
-      output.out += RowJson(*design.design, rows[i], std::nullopt, tolerance.tolerance);
-    }
-    output.out += "]}\n";
+    std::vector<std::string> items;
+    for (const DesignRow& row : rows) items.push_back(RowJson(*design.design, row, std::nullopt, tolerance.tolerance));
+    output.out = DesignJson(*design.design) + ",\"c\":" + JsonNumber(c->si_double) +
+                 ",\"series\":" + JsonString(series.r->name) + ",\"rows\":" + JsonList(items) + "}\n";
     return output;
   }
   if (call.csv) {
@@ -1024,6 +1027,18 @@ CommandOutput RunCommandLine(const std::vector<std::string>& args, const Command
     return UsageError(language, std::string(Say(language, "unknown command '", "неизвестная команда '")) + first + "'");
   }
   return RunCommand(*command, std::span<const std::string>(words).subspan(1), language);
+}
+
+int DeliverCommandOutput(const CommandOutput& output, const TextWriter& out, const TextWriter& err) {
+  std::string reason;
+  std::string ignored;
+  if (!output.out.empty() && !out(output.out, reason)) {
+    if (!output.err.empty()) err(output.err, ignored);
+    err("zim: cannot write the output" + (reason.empty() ? std::string() : ": " + reason) + "\n", ignored);
+    return kStatusFailure;
+  }
+  if (!output.err.empty()) err(output.err, ignored);
+  return output.status;
 }
 
 }  // namespace zim

@@ -10,7 +10,9 @@
 // status 3 (with --json an object with "stop" on `out` too).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zim {
@@ -33,5 +35,14 @@ struct CommandOutput {
 // The front ends run the screens when there are no words; given none, this
 // answers as for an unknown command.
 CommandOutput RunCommandLine(const std::vector<std::string>& args, const CommandContext& context);
+
+// Writes one text whole to one of the front end's outputs; false when it
+// could not, with the reason in `reason` when the system gives one.
+using TextWriter = std::function<bool(std::string_view utf8, std::string& reason)>;
+
+// Hands the output to the front end's writers, standard output first, and
+// gives the status to end with: the output's own, or 1, with a line saying so
+// on standard error, when standard output could not be written.
+int DeliverCommandOutput(const CommandOutput& output, const TextWriter& out, const TextWriter& err);
 
 }  // namespace zim

@@ -39,13 +39,6 @@ double PowerOfTen(int64_t power) {
   return std::pow(10.0, static_cast<double>(power));
 }
 
-// A double near an exact decimal, for estimates.
-double Approximate(const ExactDecimal& decimal) {
-  double digits = 0;
-  for (const char c : decimal.digits) digits = digits * 10 + (c - '0');
-  return (decimal.negative ? -digits : digits) * PowerOfTen(decimal.exponent);
-}
-
 // 1 when x is clearly within [low, high], -1 when clearly outside, 0 when
 // too near an end for a double to tell.
 int Within(double x, double low, double high) {
@@ -161,8 +154,8 @@ Solution SolveForBoth(const Design& design, const Value& frequency, const PartRa
     double microfarads;
   };
   const Series& c_series = *ranges.c_series;
-  const double c_low = Approximate(ranges.c_low.decimal);
-  const double c_high = Approximate(ranges.c_high.decimal);
+  const double c_low = ToDouble(ranges.c_low.screen);
+  const double c_high = ToDouble(ranges.c_high.screen);
   auto leading_power = [](const ExactDecimal& d) { return d.exponent + static_cast<int64_t>(d.digits.size()) - 1; };
   std::vector<Capacitor> capacitors;
   for (int64_t decade = leading_power(ranges.c_low.decimal); decade <= leading_power(ranges.c_high.decimal); ++decade) {
@@ -196,8 +189,8 @@ Solution SolveForBoth(const Design& design, const Value& frequency, const PartRa
   // a pair's frequency is the wanted one times that product over its own.
   const double product = ToDouble(ProductFor(design.formula(), design.k, frequency.si));
   auto frequency_of = [&](double r, double microfarads) { return wanted * product / (r * microfarads * 1e-6); };
-  const double r_low = Approximate(ranges.r_low.decimal);
-  const double r_high = Approximate(ranges.r_high.decimal);
+  const double r_low = ToDouble(ranges.r_low.screen);
+  const double r_high = ToDouble(ranges.r_high.screen);
   std::vector<Estimate> estimates;
   estimates.reserve(capacitors.size());
   for (std::size_t i = 0; i < capacitors.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "number/decimal_output.h"
+#include "screen/utf8.h"
 
 namespace zim {
 
@@ -32,6 +33,20 @@ constexpr std::array<SiPrefix, 9> kSiPrefixes = {{
     {9, "G", "Г"},
     {12, "T", "Т"},
 }};
+
+// The prefix of the group of three powers of ten that `power` falls in
+// (1 to 999 before the point), and that group's power; nothing beyond them.
+const SiPrefix* PrefixOfPower(int64_t power) {
+  const int64_t group = power >= 0 ? power / 3 * 3 : -((-power + 2) / 3 * 3);
+  for (const SiPrefix& p : kSiPrefixes) {
+    if (p.power == group) return &p;
+  }
+  return nullptr;
+}
+
+std::string_view PrefixName(const SiPrefix& prefix, Language language) {
+  return language == Language::kRussian ? prefix.russian : prefix.english;
+}
 
 }  // namespace
 
@@ -104,39 +119,29 @@ std::string ScaledText(double x, Unit unit, Language language) {
   std::snprintf(text, sizeof text, "%.3e", x);
   const char* e = std::strchr(text, 'e');
   const int power = std::atoi(e + 1);
-  int group = power >= 0 ? power / 3 * 3 : -((-power + 2) / 3 * 3);
-  const SiPrefix* prefix = nullptr;
-  for (const SiPrefix& p : kSiPrefixes) {
-    if (p.power == group) prefix = &p;
-  }
+  const SiPrefix* prefix = PrefixOfPower(power);
   if (prefix == nullptr) return std::string(text) + " " + name;
   // The four digits with the point after the first 1 to 3 of them.
   std::string digits;
   for (const char* c = text; c < e; ++c) {
     if (*c >= '0' && *c <= '9') digits += *c;
   }
-  const std::size_t whole = static_cast<std::size_t>(power - group) + 1;
+  const std::size_t whole = static_cast<std::size_t>(power - prefix->power) + 1;
   std::string number(x < 0 ? "-" : "");
   number.append(digits, 0, whole);
   if (whole < digits.size()) {
     number += '.';
     number.append(digits, whole);
   }
-  return number + " " + std::string(language == Language::kRussian ? prefix->russian : prefix->english) + name;
+  return number + " " + std::string(PrefixName(*prefix, language)) + name;
 }
 
 std::string PartText(const ExactDecimal& si, Unit unit, Language language) {
   const std::string name(UnitName(unit, language));
   if (si.IsZero()) return "0 " + name;
-  const int64_t power = si.exponent + static_cast<int64_t>(si.digits.size()) - 1;
-  const int64_t group = power >= 0 ? power / 3 * 3 : -((-power + 2) / 3 * 3);
-  for (const SiPrefix& p : kSiPrefixes) {
-    if (p.power == group) {
-      return si.Scaled(-group).Word() + " " + std::string(language == Language::kRussian ? p.russian : p.english) +
-             name;
-    }
-  }
-  return si.Word() + " " + name;
+  const SiPrefix* prefix = PrefixOfPower(si.exponent + static_cast<int64_t>(si.digits.size()) - 1);
+  if (prefix == nullptr) return si.Word() + " " + name;
+  return si.Scaled(-prefix->power).Word() + " " + std::string(PrefixName(*prefix, language)) + name;
 }
 
 std::string ErrorPercentText(double percent) {
@@ -145,17 +150,15 @@ std::string ErrorPercentText(double percent) {
   return text;
 }
 
-std::string ScreenDigits(const Extended& x, int width, int decimals) {
-  std::string text = FormatNumber(x, width, decimals);
+std::string ScreenDigits(const Extended& x, NumberField field) {
+  std::string text = FormatNumber(x, field.width, field.decimals);
   text.erase(0, text.find_first_not_of(' '));
   return text;
 }
 
 std::size_t TextWidth(std::string_view utf8) {
   std::size_t width = 0;
-  for (const char c : utf8) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
-  }
+  for (std::size_t pos = 0; pos < utf8.size(); ++width) DecodeUtf8(utf8, pos);
   return width;
 }
 

@@ -8,6 +8,7 @@
 #include "command/command_line.h"
 #include "command/value.h"
 #include "number/extended.h"
+#include "program/calculation.h"
 
 namespace zim {
 
@@ -31,9 +32,9 @@ std::string_view UnitName(Unit unit, Language language);
 // A signed error in percent with three decimals: "+6.176 %", "-3.733 %".
 std::string ErrorPercentText(double percent);
 
-// The number that number output writes for x in a field of `width` with
-// `decimals` places, blanks removed: the screen's result digits.
-std::string ScreenDigits(const Extended& x, int width, int decimals);
+// The number that number output writes for x in `field`, blanks removed:
+// the screen's result digits.
+std::string ScreenDigits(const Extended& x, NumberField field);
 
 // An exact part value in its SI unit with the prefix that puts 1 to 999
 // before the point, all its digits kept: "4.7 kOhm", "100 nF", "1 MOhm".

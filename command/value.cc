@@ -179,44 +179,9 @@ std::string ExactDecimal::Word() const {
 }
 
 std::optional<ExactDecimal> DecimalOfWord(std::string_view word) {
-  ExactDecimal decimal;
-  std::size_t i = 0;
-  if (i < word.size() && (word[i] == '+' || word[i] == '-')) decimal.negative = word[i++] == '-';
-  std::string digits;
-  int64_t exponent = 0;
-  bool any = false;
-  for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i, any = true) digits += word[i];
-  if (i < word.size() && word[i] == '.') {
-    any = true;
-    for (++i; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
-      digits += word[i];
-      --exponent;
-    }
-  }
-  if (!any) return std::nullopt;
-  if (i < word.size() && (word[i] == 'E' || word[i] == 'e')) {
-    ++i;
-    bool minus = false;
-    if (i < word.size() && (word[i] == '+' || word[i] == '-')) minus = word[i++] == '-';
-    if (i == word.size()) return std::nullopt;
-    int64_t power = 0;
-    for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
-      // Far beyond any exponent the screen takes; kept from overflowing.
-      if (power < 1'000'000'000) power = power * 10 + (word[i] - '0');
-    }
-    exponent += minus ? -power : power;
-  }
-  if (i != word.size()) return std::nullopt;
-  const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) return ExactDecimal{};
-  digits.erase(0, first);
-  while (digits.back() == '0') {
-    digits.pop_back();
-    ++exponent;
-  }
-  decimal.digits = std::move(digits);
-  decimal.exponent = exponent;
-  return decimal;
+  std::optional<DecimalValue> value = ReadDecimalWord(word);
+  if (!value) return std::nullopt;
+  return ExactDecimal{value->negative, std::move(value->digits), value->exponent};
 }
 
 int ScreenUnitExponent(Quantity quantity) {

@@ -17,6 +17,7 @@
 
 #include "command/command_line.h"
 #include "fuzz_check.h"
+#include "screen/exit_status.h"
 #include "screen/utf8.h"
 
 namespace {
@@ -54,16 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const zim::CommandContext context{language, "1.0"};
   const zim::CommandOutput output = zim::RunCommandLine(words, context);
 
-  ZIM_FUZZ_CHECK(output.status == 0 || output.status == 2 || output.status == 3, "status %d", output.status);
-  if (output.status == 2) {
+  ZIM_FUZZ_CHECK(output.status == zim::kStatusResult || output.status == zim::kStatusUsage ||
+                     output.status == zim::kStatusUnusableValue,
+                 "status %d", output.status);
+  if (output.status == zim::kStatusUsage) {
     ZIM_FUZZ_CHECK(output.out.empty(), "a usage error with output: %s", output.out.c_str());
     ZIM_FUZZ_CHECK(output.err.rfind("zim: ", 0) == 0, "usage error: %s", output.err.c_str());
   }
-  if (output.status == 0) {
+  if (output.status == zim::kStatusResult) {
     ZIM_FUZZ_CHECK(output.err.empty(), "a result with an error: %s", output.err.c_str());
     ZIM_FUZZ_CHECK(!output.out.empty() && output.out.back() == '\n', "result: %s", output.out.c_str());
   }
-  if (output.status == 3) {
+  if (output.status == zim::kStatusUnusableValue) {
     ZIM_FUZZ_CHECK(output.err.find(" 200 ") != std::string::npos || output.err.find(" 205 ") != std::string::npos,
                    "stop: %s", output.err.c_str());
   }

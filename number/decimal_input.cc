@@ -114,7 +114,7 @@ Extended DecimalToExtended(bool negative, std::string_view digits, int64_t scale
 
 }  // namespace
 
-std::optional<Extended> ParseNumberWord(std::string_view word) {
+std::optional<DecimalValue> ReadDecimalWord(std::string_view word) {
   const std::optional<NumberParts> parts = SplitNumberWord(word);
   if (!parts) return std::nullopt;
   // The significant digits, without leading and trailing zeros; all zeros is
@@ -124,14 +124,25 @@ std::optional<Extended> ParseNumberWord(std::string_view word) {
   digits.append(parts->whole);
   digits.append(parts->fraction);
   const size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) return Extended{};
+  if (first == std::string::npos) return DecimalValue{};
   const size_t last = digits.find_last_not_of('0');
-  const int64_t scale =
+  DecimalValue value;
+  value.negative = parts->negative;
+  value.exponent =
       parts->exponent10 - static_cast<int64_t>(parts->fraction.size()) + static_cast<int64_t>(digits.size() - 1 - last);
-  const std::string_view significant = std::string_view(digits).substr(first, last + 1 - first);
+  value.digits = digits.substr(first, last + 1 - first);
+  return value;
+}
+
+std::optional<Extended> ParseNumberWord(std::string_view word) {
+  const std::optional<DecimalValue> decimal = ReadDecimalWord(word);
+  if (!decimal) return std::nullopt;
+  if (decimal->digits.empty()) return Extended{};
   // Out of range before rounding, then after it.
-  if (static_cast<int64_t>(significant.size()) - 1 + scale > kMaxLeadingPowerOfTen) return std::nullopt;
-  const Extended value = DecimalToExtended(parts->negative, significant, scale);
+  if (static_cast<int64_t>(decimal->digits.size()) - 1 + decimal->exponent > kMaxLeadingPowerOfTen) {
+    return std::nullopt;
+  }
+  const Extended value = DecimalToExtended(decimal->negative, decimal->digits, decimal->exponent);
   if (value.exponent > kExtendedMaxExponent) return std::nullopt;
   return value;
 }

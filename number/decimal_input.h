@@ -2,7 +2,9 @@
 // accepts, converted exactly and rounded once.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "number/extended.h"
@@ -22,5 +24,16 @@ constexpr int kMaxDecimalExponent = 4998;
 // form (a comma, a letter, a "$" exponent, an empty exponent, ...) or when
 // the rounded magnitude is beyond kExtendedMaxExponent.
 std::optional<Extended> ParseNumberWord(std::string_view word);
+
+// A word of that form as its exact value, (-1)^negative * digits *
+// 10^exponent: the significant digits without leading or trailing zeros, ""
+// (and not negative) for zero. Nothing when the word breaks the form; the
+// magnitude is not limited here.
+struct DecimalValue {
+  bool negative = false;
+  std::string digits;
+  int64_t exponent = 0;
+};
+std::optional<DecimalValue> ReadDecimalWord(std::string_view word);
 
 }  // namespace zim

@@ -143,10 +143,10 @@ void TakeC1(Console& console, const CircuitSheet& sheet, CircuitValues& values, 
   StopOnScreen(console, sheet, outcome);
 
   WriteScreenText(console, FrequencyLabel);
-  console.WriteNumber(values.F.value(), 6, 2);
+  console.WriteNumber(values.F.value(), kFrequencyField.width, kFrequencyField.decimals);
   WriteScreenLine(console, "Hz");
   WriteScreenText(console, PeriodLabel);
-  console.WriteNumber(values.T.value(), 2, 4);
+  console.WriteNumber(values.T.value(), kPeriodField.width, kPeriodField.decimals);
   WriteScreenLine(console, "секунд");
   WriteScreenLine(console, "");
 

@@ -54,6 +54,15 @@ enum CalculationStep : uint16_t {
   kStepSecondResult = 12,  // the reciprocal
 };
 
+// The number fields of the result lines, as WriteNumber takes them: the
+// frequency in 6 characters with 2 decimals, the period in 2 with 4.
+struct NumberField {
+  int width;
+  int decimals;
+};
+constexpr NumberField kFrequencyField{6, 2};
+constexpr NumberField kPeriodField{2, 4};
+
 // Where a calculation stopped: the run-time error code (200 or 205) and the
 // step whose assignment or division raised it.
 struct CalculationStop {

@@ -16,27 +16,24 @@ class Utf8Decoder {
   enum class Result {
     kCharacter,  // character() is finished
     kMore,       // the byte is held as part of a character
-    kInvalid,    // invalid() holds bytes that form no character
+    kInvalid,    // bytes() holds bytes that form no character
   };
 
-  // Feeds one byte. On kInvalid, invalid() is either the bytes held before
+  // Feeds one byte. On kInvalid, bytes() is either the bytes held before
   // this one, which this byte does not continue (then retry() is true and
   // the byte is to be fed again, as the start of something new), or this
   // byte alone, which starts no character (retry() is false).
   Result Feed(uint8_t byte);
 
-  // The end of the input: true, with invalid() set, when a character was
+  // The end of the input: true, with bytes() set, when a character was
   // left unfinished.
   bool Finish();
 
   char32_t character() const { return character_; }
-  std::string_view invalid() const { return {held_, held_count_}; }
   // The bytes of the character just finished (kCharacter), or those that
-  // invalid() names.
+  // form no character (kInvalid, Finish).
   std::string_view bytes() const { return {held_, held_count_}; }
   bool retry() const { return retry_; }
-  // A character is being decoded.
-  bool pending() const { return needed_ > 0; }
 
  private:
   Result Start(uint8_t byte);

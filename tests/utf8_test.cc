@@ -37,13 +37,13 @@ std::vector<std::string> Decode(const std::string& bytes) {
       case Utf8Decoder::Result::kMore:
         break;
       case Utf8Decoder::Result::kInvalid:
-        invalid(decoder.invalid());
+        invalid(decoder.bytes());
         if (decoder.retry()) --i;
         break;
     }
   }
   if (decoder.Finish()) {
-    invalid(decoder.invalid());
+    invalid(decoder.bytes());
     out.push_back("~");
   }
   return out;

@@ -5,12 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "screen/exit_status.h"
+#include "platform/posix/locale_charset.h"
 
 #ifndef ZIM_VERSION
 #error "ZIM_VERSION must be defined by the build"
@@ -38,25 +37,19 @@ int WriteAll(int fd, std::string_view bytes) {
 CommandContext PosixCommandContext() {
   CommandContext context;
   context.version = ZIM_VERSION;
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value == nullptr || *value == '\0') continue;
-    if (std::string_view(value).substr(0, 2) == "ru") context.language = Language::kRussian;
-    break;
-  }
+  if (LocaleName("LC_MESSAGES").substr(0, 2) == "ru") context.language = Language::kRussian;
   return context;
 }
 
 int WriteCommandOutput(const CommandOutput& output, Charset charset) {
-  int status = output.status;
-  if (const int error = WriteAll(STDOUT_FILENO, EncodeText(charset, output.out))) {
-    WriteAll(STDERR_FILENO, EncodeText(charset, output.err));
-    const std::string message = std::string("zim: cannot write the output: ") + std::strerror(error) + "\n";
-    WriteAll(STDERR_FILENO, message);
-    return kStatusFailure;
-  }
-  WriteAll(STDERR_FILENO, EncodeText(charset, output.err));
-  return status;
+  auto writer = [charset](int fd) {
+    return [charset, fd](std::string_view utf8, std::string& reason) {
+      const int error = WriteAll(fd, EncodeText(charset, utf8));
+      if (error != 0) reason = std::strerror(error);
+      return error == 0;
+    };
+  };
+  return DeliverCommandOutput(output, writer(STDOUT_FILENO), writer(STDERR_FILENO));
 }
 
 }  // namespace zim

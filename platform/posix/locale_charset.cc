@@ -12,15 +12,6 @@ namespace zim {
 
 namespace {
 
-// The locale name that setlocale(LC_CTYPE, "") takes from the environment.
-std::string_view EnvironmentLocale() {
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return {};
-}
-
 // The name says UTF-8 itself, or is the C/POSIX locale: setting the locale
 // (which reads the locale files, a large part of the start-up time) would
 // only tell the same.
@@ -34,8 +25,17 @@ bool NamesUtf8OrC(std::string_view name) {
 
 }  // namespace
 
+std::string_view LocaleName(const char* category) {
+  for (const char* variable : {"LC_ALL", category, "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return {};
+}
+
 Charset LocaleCharset() {
-  if (NamesUtf8OrC(EnvironmentLocale())) return Charset::kUtf8;
+  // The name that setlocale(LC_CTYPE, "") would take.
+  if (NamesUtf8OrC(LocaleName("LC_CTYPE"))) return Charset::kUtf8;
   // Only the character classification: numbers and messages stay as they are.
   if (std::setlocale(LC_CTYPE, "") == nullptr) return Charset::kUtf8;
   const char* codeset = nl_langinfo(CODESET);

@@ -149,10 +149,7 @@ std::optional<Input> Terminal::Read() {
       ForgetShown();
       if (last_screen_) Draw();
     }
-    if (Stopping()) {
-      if (signal_ != 0) return std::nullopt;
-      return inputs_.stop();
-    }
+    if (Stopping()) return PendingStop();
     if (const std::optional<Input> next = inputs_.Next()) return next;
     ReadInput(Wait::kBlock);
   }

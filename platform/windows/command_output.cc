@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/windows/command_words.h"
-#include "screen/exit_status.h"
 
 #ifndef ZIM_VERSION
 #error "ZIM_VERSION must be defined by the build"
@@ -64,15 +63,10 @@ CommandContext WindowsCommandContext() {
 }
 
 int WriteCommandOutput(const CommandOutput& output) {
-  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-  if (!WriteText(out, output.out)) {
-    WriteText(err, output.err);
-    WriteText(err, "zim: cannot write the output\n");
-    return kStatusFailure;
-  }
-  WriteText(err, output.err);
-  return output.status;
+  auto writer = [](DWORD which) {
+    return [handle = GetStdHandle(which)](std::string_view utf8, std::string&) { return WriteText(handle, utf8); };
+  };
+  return DeliverCommandOutput(output, writer(STD_OUTPUT_HANDLE), writer(STD_ERROR_HANDLE));
 }
 
 }  // namespace zim::windows

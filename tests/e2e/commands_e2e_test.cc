@@ -15,9 +15,9 @@ TEST_P(Command, AnswersOnItsStreamsWithItsStatus) {
   const CommandLineCase& c = GetParam();
   ASSERT_TRUE(Start("\"$ZIM\" " + c.arguments + " 2>\"$D/err\""));
   EXPECT_TRUE(EndedWith(c.status));
-  ASSERT_TRUE(SessionFile(zim(), "err").has_value());
-  EXPECT_TRUE(StreamHolds(SessionFile(zim(), "out"), c.out_contains));
-  EXPECT_TRUE(StreamHolds(SessionFile(zim(), "err"), c.err_contains));
+  ASSERT_TRUE(zim().ReadSessionFile("err").has_value());
+  EXPECT_TRUE(StreamHolds(zim().ReadSessionFile("out"), c.out_contains));
+  EXPECT_TRUE(StreamHolds(zim().ReadSessionFile("err"), c.err_contains));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +68,7 @@ TEST_P(CommandLanguage, FollowsTheLocaleVariables) {
   const LanguageCase& c = GetParam();
   ASSERT_TRUE(Start("unset LC_ALL LC_MESSAGES LANG; " + c.environment + " \"$ZIM\" calc ne555 10k 1u >\"$D/out\""));
   EXPECT_TRUE(EndedWith(0));
-  const auto out = SessionFile(zim(), "out");
+  const auto out = zim().ReadSessionFile("out");
   ASSERT_TRUE(out.has_value());
   EXPECT_EQ(out->find("частота") != std::string::npos, c.russian) << *out;
   EXPECT_EQ(out->find("frequency") != std::string::npos, !c.russian) << *out;

@@ -3,7 +3,6 @@
 // screen, sessions in a KOI8-R and a CP1251 locale on a terminal in that set,
 // and a session scripted in UTF-8 through a pipe.
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -43,8 +42,8 @@ TEST_P(Options, AnswerWithoutTouchingTheTerminal) {
   const CommandLineCase& c = GetParam();
   ASSERT_TRUE(Start("\"$ZIM\" " + c.arguments + " >\"$D/out\" 2>\"$D/err\""));
   EXPECT_TRUE(EndedWith(c.status));
-  const auto out = SessionFile(zim(), "out");
-  const auto err = SessionFile(zim(), "err");
+  const auto out = zim().ReadSessionFile("out");
+  const auto err = zim().ReadSessionFile("err");
   ASSERT_TRUE(out && err);
   EXPECT_TRUE(StreamHolds(out, c.out_contains));
   EXPECT_TRUE(StreamHolds(err, c.err_contains));
@@ -104,7 +103,7 @@ class TerminalWithoutScreen : public E2eParamTest<TermCase> {};
 TEST_P(TerminalWithoutScreen, GetsOneLineAndStatusOne) {
   ASSERT_TRUE(Start(GetParam().setting + "; \"$ZIM\" 2>\"$D/err\""));
   EXPECT_TRUE(EndedWith(1));
-  const auto err = SessionFile(zim(), "err");
+  const auto err = zim().ReadSessionFile("err");
   ASSERT_TRUE(err.has_value());
   EXPECT_NE(err->find(GetParam().says), std::string::npos) << *err;
   EXPECT_NE(err->find("80x25"), std::string::npos) << "does not say what is needed: " << *err;
@@ -122,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Term, TerminalWithoutScreen,
 TEST_F(E2eTest, DumbTerminalDoesNotStopOutputIntoAPipe) {
   ASSERT_TRUE(Start(R"(printf ' \r\222''10000\r1\r\216' | TERM=dumb "$ZIM" | cat >"$D/out")"));
   EXPECT_TRUE(EndedWith(0));
-  const auto out = SessionFile(zim(), "out");
+  const auto out = zim().ReadSessionFile("out");
   ASSERT_TRUE(out.has_value());
   EXPECT_NE(out->find("72.20Hz"), std::string::npos);
 }
@@ -185,10 +184,12 @@ class CharsetSession : public E2eParamTest<CharsetCase> {
   }
 
   // Starts the program in the locale, on a terminal in its character set
-  // (of the size given: the relay takes the window's size once).
-  ::testing::AssertionResult StartInCharset(int columns = kColumns, int rows = kRows) {
+  // (of the size given: the relay takes the window's size once), with
+  // `arguments` after the program's name.
+  ::testing::AssertionResult StartInCharset(int columns = kColumns, int rows = kRows,
+                                            const std::string& arguments = "") {
     return Start("\"" + std::string(ZIM_CHARSET_RELAY) + "\" " + GetParam().charset +
-                     " env LC_ALL=" + GetParam().locale + " \"$ZIM\"",
+                     " env LC_ALL=" + GetParam().locale + " \"$ZIM\"" + arguments,
                  columns, rows, {kLocalePath});
   }
 
@@ -247,9 +248,7 @@ TEST_P(CharsetSession, TheNarrowWindowNoticeIsInTheSet) {
 // A command's Russian output on a terminal in the locale's set: the same
 // letters, sent as that set's bytes.
 TEST_P(CharsetSession, CommandOutputInTheLocalesSet) {
-  ASSERT_TRUE(Start("\"" + std::string(ZIM_CHARSET_RELAY) + "\" " + GetParam().charset +
-                        " env LC_ALL=" + GetParam().locale + " \"$ZIM\" calc ne555 10k 1u --lang ru",
-                    kColumns, kRows, {kLocalePath}));
+  ASSERT_TRUE(StartInCharset(kColumns, kRows, " calc ne555 10k 1u --lang ru"));
   EXPECT_TRUE(EndedWith(0));
   const std::u32string shown = ShownText(zim().CaptureScreen());
   EXPECT_NE(shown.find(U"частота  72.20 Гц  72.20 Гц"), std::u32string::npos);

@@ -4,11 +4,9 @@
 #pragma once
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,15 +39,6 @@ inline Step Press(std::string key, std::string screen = "") {
 // ending that its platform does not have, say), or null when it can. Each
 // end-to-end executable links its own answer.
 const char* SessionNotRunHere(const ::testing::TestInfo& test);
-
-// A file the session's command left in its directory ("$D").
-inline std::optional<std::string> SessionFile(const TmuxSession& session, const std::string& name) {
-  std::ifstream in(session.directory() + "/" + name, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A command line and what it is to answer: its status, and a text that
 // standard output and standard error each hold (empty: the stream is empty).

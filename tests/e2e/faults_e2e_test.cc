@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -127,14 +126,6 @@ bool InDefaultColors(const Capture& screen, int r) {
     if (fits) return ::testing::AssertionSuccess();
   }
   return failure("the rows above the shell's lines are not the program's last screen");
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // --- The fixture ---------------------------------------------------------------
@@ -301,7 +292,7 @@ TEST_P(FaultMatrix, EndsAsDocumentedAndLeavesTheTerminalToTheShell) {
 
   EXPECT_TRUE(EndedWith(StatusAfter(fault)));
   const auto before = zim().SttyBefore();
-  const auto right_after = ReadFile(zim().directory() + "/stty.zim");
+  const auto right_after = zim().ReadSessionFile("stty.zim");
   EXPECT_TRUE(before && right_after && *before == *right_after)
       << "stty -g before \"" << before.value_or("?") << "\", right after the program \"" << right_after.value_or("?")
       << "\"";
@@ -362,7 +353,7 @@ TEST_P(TerminalClosing, EndsTheProgramQuietlyWithoutSpinning) {
     std::optional<std::string> status;
     PollUntil(
         [&] {
-          status = ReadFile(zim().directory() + "/zim_status");
+          status = zim().ReadSessionFile("zim_status");
           return status.has_value();
         },
         kEndTimeout);

@@ -94,9 +94,11 @@ class TmuxSession {
 
   const std::string& directory() const { return dir_; }
 
+  // A file the session's command left in its directory ("$D"), or nothing.
+  std::optional<std::string> ReadSessionFile(const std::string& name) const;
+
  private:
   CommandResult Tmux(std::vector<std::string> args);
-  std::optional<std::string> ReadSessionFile(const std::string& name) const;
 
   std::string dir_;
   std::string socket_;

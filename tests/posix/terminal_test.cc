@@ -317,15 +317,14 @@ TEST_F(TerminalTest, DroppedKeysNeverReachTheShell) {
     std::string after_break;   // typed once the break has been seen
   };
   const Case cases[] = {
-      {"typed after the quit key, unread", "", false, keys},
+      {"typed after the quit key, unread", "\x1c", false, keys},
       {"typed with the quit key, read with it", "ab\x1c" + keys, false, ""},
       {"typed before kill -INT", keys, true, ""},
   };
   for (const Case& c : cases) {
     Terminal terminal(slave_, output_[1], kTerm);
-    const std::string typed = c.by_signal || !c.before_break.empty() ? c.before_break : "\x1c";
-    Type(typed);
-    WaitForQueuedInput(static_cast<int>(typed.size()));
+    Type(c.before_break);
+    WaitForQueuedInput(static_cast<int>(c.before_break.size()));
     if (c.by_signal) raise(SIGINT);
     EXPECT_EQ(terminal.Read(), Input::Break()) << c.what;
     if (!c.after_break.empty()) {
