@@ -424,7 +424,6 @@ struct SeriesRead {
 SeriesRead ReadSeries(const Invocation& call) {
   SeriesRead read;
   read.r = FindSeries("E24");
-  read.c = FindSeries("E12");
   auto take = [&](Option option, const Series*& series) {
     const auto& name = call.Get(option);
     if (!name) return true;

@@ -121,6 +121,8 @@ TEST(WebKeysTest, CtrlBreakIsTheBreakKeyAndOtherKeysAreLeftToTheBrowser) {
       {"Pause alone", Named(WebKey::kPause), {}},
       {"Ctrl-+ (the browser's zoom)", Char(U'+', '=', kCtrl | kShift), {}},
       {"Ctrl-1", Char(U'1', '1', kCtrl), {}},
+      {"Ctrl-Shift-C (copy)", Char(U'C', 'c', kCtrl | kShift), {}},
+      {"Ctrl-Shift-V (paste), in the Russian layout", Char(U'М', 'v', kCtrl | kShift), {}},
   };
   for (const PageCase& c : cases) {
     EXPECT_EQ(CodesOfKeyEvent(c.event), c.codes) << c.what;

@@ -36,7 +36,10 @@ uint8_t KeyOf(const WebKeyEvent& event) {
 
 // Ctrl with a character key, as the terminal sends it: the control byte of a
 // letter, of [ and of ]; Ctrl-Space is 0 and 3; Ctrl-\ is the break key.
+// Ctrl-Shift-C and Ctrl-Shift-V are left to the browser, which copies and
+// pastes with them, as a terminal window does.
 std::vector<Input> CodesOfCtrlCharacter(const WebKeyEvent& event) {
+  if ((event.modifiers & kShiftModifier) != 0 && (event.us_key == 'c' || event.us_key == 'v')) return {};
   const uint8_t key = event.us_key != 0 ? event.us_key : KeyOf(event);
   const uint8_t typed = KeyOf(event);
   if (typed == '\\' || key == '\\') return {Input::Break()};

@@ -52,10 +52,7 @@ Page& ThePage() {
 // Hands `inputs` to the session; true when there were any.
 bool Deliver(const std::vector<zim::Input>& inputs) {
   zim::Session& session = *ThePage().session;
-  for (const zim::Input input : inputs) {
-    if (session.done()) break;
-    session.Feed(input);
-  }
+  for (const zim::Input input : inputs) session.Feed(input);
   return !inputs.empty();
 }
 
@@ -157,7 +154,7 @@ enum class Shown {
   kScaledSeconds,  // "941.8 мкс"
   kPartOhms,       // a part's value, all its digits: "6.8 кОм"
   kPartFarads,     // "100 нФ"
-  kErrorPercent,   // "+6.18 %"
+  kErrorPercent,   // "+6.176 %"
 };
 
 // `x` shown as `shown` says, in Russian, by the command layer's own

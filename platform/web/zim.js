@@ -178,8 +178,6 @@
     if (key === undefined) {
       const chars = Array.from(event.key);
       if (chars.length !== 1) return;  // "Shift", "Unidentified", ...: no key of the program
-      // Ctrl-Shift-C and Ctrl-Shift-V copy and paste, as in a terminal window.
-      if ((modifiers & CTRL) && (modifiers & SHIFT) && (event.code === "KeyC" || event.code === "KeyV")) return;
       key = CHARACTER;
       ch = chars[0].codePointAt(0);
     }
@@ -204,7 +202,6 @@
     if (!core || ended || !text) return;
     for (const ch of text.replace(/\r\n/g, "\n")) {
       core._zim_paste(ch.codePointAt(0));
-      if (ended) break;
     }
     draw();
   }

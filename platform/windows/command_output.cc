@@ -21,7 +21,6 @@ constexpr WORD kRussianPrimaryLanguage = 0x19;  // LANG_RUSSIAN
 // Writes `utf8` to `handle`: wide characters to a console, the bytes
 // themselves to anything else. False when it could not be written.
 bool WriteText(HANDLE handle, std::string_view utf8) {
-  if (utf8.empty()) return true;
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
   DWORD mode = 0;
   if (GetConsoleMode(handle, &mode) != 0) {
