@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+
 extern char** environ;
 
 namespace {
@@ -56,21 +58,10 @@ double RunOnce(const std::string& zim, const std::vector<std::string>& args, std
   if (posix_spawn(&pid, zim.c_str(), &actions, nullptr, argv.data(), environ) != 0) Fail("posix_spawn");
   close(out[1]);
   output.clear();
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = read(out[0], buffer, sizeof buffer);
-    if (n > 0) {
-      output.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      Fail("read");
-    }
-  }
+  std::size_t count = 0;
+  if (!zim_bench::ReadToEnd(out[0], count, &output)) Fail("read");
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) Fail("waitpid");
-  }
+  if (!zim_bench::WaitForChild(pid, status)) Fail("waitpid");
   const auto end = std::chrono::steady_clock::now();
   close(out[0]);
   posix_spawn_file_actions_destroy(&actions);

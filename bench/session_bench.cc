@@ -38,6 +38,7 @@
 #include <string_view>
 #include <vector>
 
+#include "child_process.h"
 #include "platform/posix/terminal.h"
 #include "program/front_end.h"
 #include "program/session.h"
@@ -177,22 +178,9 @@ RunResult RunOnce(const std::string& program, bool keep_output, const std::strin
   // (/bin/true) may already be gone, which is no error here.
   if (write(in[1], kScript.data(), kScript.size()) < 0 && errno != EPIPE) Fail("write");
   close(in[1]);
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = read(out[0], buffer, sizeof buffer);
-    if (n > 0) {
-      result.output_bytes += static_cast<std::size_t>(n);
-      if (keep_output) result.output.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      Fail("read");
-    }
-  }
+  if (!zim_bench::ReadToEnd(out[0], result.output_bytes, keep_output ? &result.output : nullptr)) Fail("read");
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) Fail("waitpid");
-  }
+  if (!zim_bench::WaitForChild(pid, status)) Fail("waitpid");
   const auto end = std::chrono::steady_clock::now();
   close(out[0]);
   if (!launcher.empty()) {
