@@ -583,6 +583,7 @@ CommandOutput RunCompare(const Invocation& call) {
   CommandOutput output;
   if (call.json) {
     std::vector<std::string> items;
+    items.reserve(rows.size());
     for (const auto& [design, row] : rows) items.push_back(RowJson(design, row, std::nullopt, tolerance.tolerance));
     output.out = "{\"r\":" + JsonNumber(r.value->si_double) + ",\"c\":" + JsonNumber(c.value->si_double) +
                  ",\"rows\":" + JsonList(items) + "}\n";
@@ -671,6 +672,7 @@ CommandOutput RunSolve(const Invocation& call) {
                     "\":" + JsonNumber(ToDouble(*solution.needed)) + "}";
     }
     std::vector<std::string> items;
+    items.reserve(solution.choices.size());
     for (const DesignRow& row : solution.choices) {
       items.push_back(RowJson(*design.design, row, row.error_percent, tolerance.tolerance));
     }
@@ -746,6 +748,7 @@ CommandOutput RunTable(const Invocation& call) {
   CommandOutput output;
   if (call.json) {
     std::vector<std::string> items;
+    items.reserve(rows.size());
     for (const DesignRow& row : rows) items.push_back(RowJson(*design.design, row, std::nullopt, tolerance.tolerance));
     output.out = DesignJson(*design.design) + ",\"c\":" + JsonNumber(c->si_double) +
                  ",\"series\":" + JsonString(series.r->name) + ",\"rows\":" + JsonList(items) + "}\n";
