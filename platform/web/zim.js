@@ -997,6 +997,28 @@
     if (ready) window.zimDesignMs = performance.now() - event.timeStamp;
   }
 
+  // The browser compiles the module's code a function at a time, when it
+  // is first run: the panel's first answer would wait for all the code its
+  // command runs. One command of each kind the panel runs, run while the
+  // page is idle (one each time), has the code ready before the first key;
+  // their answers are not shown.
+  const WARM_UP = [
+    ["solve", "astable", "--freq=1k", "--duty=60", "--json"],
+    ["solve", "nand", "--freq=1k", "--json"],
+    ["solve", "all", "--freq=1k", "--c=100n", "--json"],
+    ["solve", "ne555", "--freq=1k", "--c=100n", "--r-values=1k;2k2", "--r-combine", "--json"],
+    ["plot", "ne555", "--c=100n", "--r-series=E24", "--freq=1k"],
+    ["compare", "4k7", "100n", "--json"],
+  ];
+  function warmUp(next) {
+    if (next >= WARM_UP.length) return;
+    const later = window.requestIdleCallback || ((work) => setTimeout(work, 0));
+    later(() => {
+      runCommand(WARM_UP[next]);
+      warmUp(next + 1);
+    });
+  }
+
   // The core has started and the screen has been shown: what the panel was
   // asked meanwhile is answered now.
   function designReady() {
@@ -1005,6 +1027,7 @@
     if (waiting === "link") onLink();
     else if (waiting === "form" && !panel.hidden) compute();
     waiting = null;
+    warmUp(0);
   }
 
   form.addEventListener("input", onFormInput);
