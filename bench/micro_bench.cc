@@ -188,8 +188,7 @@ const std::vector<PanelForm>& PanelForms() {
 
 // What the page runs for the form with `typed` in its frequency field.
 void RunPanel(const PanelForm& form, const std::string& typed) {
-  static const zim::CommandSpec* const kCommands[] = {&zim::kSolveCommand, &zim::kCompareCommand,
-                                                      &zim::kPlotCommand};
+  static const zim::CommandSpec* const kCommands[] = {&zim::kSolveCommand, &zim::kCompareCommand, &zim::kPlotCommand};
   zim::CommandContext context;
   context.version = "bench";
   context.table_cells = true;
@@ -225,9 +224,9 @@ void PanelKey(benchmark::State& state, const PanelForm& form) {
 
 const bool kPanelRegistered = [] {
   for (const PanelForm& form : PanelForms()) {
-    benchmark::RegisterBenchmark((std::string("PanelKey/") + form.name).c_str(),
-                                 [&form](benchmark::State& state) { PanelKey(state, form); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string("PanelKey/") + form.name).c_str(), [&form](benchmark::State& state) {
+      PanelKey(state, form);
+    })->Unit(benchmark::kMicrosecond);
   }
   return true;
 }();
