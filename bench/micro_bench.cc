@@ -10,13 +10,12 @@
 //    command's JSON writes (parts, frequencies, periods, errors) and for
 //    doubles of any magnitude (random bits, the big integers at their
 //    longest); JsonNumberText: the same values' whole JSON text.
-//  - PanelKey/...: what the browser page's design panel runs for one key of
-//    a frequency typed digit by digit, as the page runs it (the table's
-//    cells and the CSV too, and the plot where the form gives C): for each
-//    form the browser benchmark types in, the key whose answer is slowest.
+//  - PanelKeys/...: what the browser page's design panel runs for the keys
+//    of a frequency typed digit by digit, as the page runs it (the table's
+//    cells and the CSV too, and the plot where the form gives C), for each
+//    form the browser benchmark types in: the time of all six answers.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -202,30 +201,20 @@ void RunPanel(const PanelForm& form, const std::string& typed) {
   }
 }
 
-// The frequency typed key by key, as the browser benchmark types it; each
-// iteration answers the key that took longest in a first pass.
-void PanelKey(benchmark::State& state, const PanelForm& form) {
+// The frequency typed key by key, as the browser benchmark types it: an
+// iteration is every key's answer, one after the other.
+void PanelKeys(benchmark::State& state, const PanelForm& form) {
   const std::string frequency = "1234.5";
-  std::size_t slowest = 1;
-  double longest = 0;
-  for (std::size_t keys = 1; keys <= frequency.size(); ++keys) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 5; ++i) RunPanel(form, frequency.substr(0, keys));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (seconds > longest) {
-      longest = seconds;
-      slowest = keys;
-    }
+  for (auto _ : state) {
+    for (std::size_t keys = 1; keys <= frequency.size(); ++keys) RunPanel(form, frequency.substr(0, keys));
   }
-  const std::string typed = frequency.substr(0, slowest);
-  for (auto _ : state) RunPanel(form, typed);
-  state.SetLabel("--freq=" + typed);
+  state.counters["keys"] = static_cast<double>(frequency.size());
 }
 
 const bool kPanelRegistered = [] {
   for (const PanelForm& form : PanelForms()) {
-    benchmark::RegisterBenchmark((std::string("PanelKey/") + form.name).c_str(), [&form](benchmark::State& state) {
-      PanelKey(state, form);
+    benchmark::RegisterBenchmark((std::string("PanelKeys/") + form.name).c_str(), [&form](benchmark::State& state) {
+      PanelKeys(state, form);
     })->Unit(benchmark::kMicrosecond);
   }
   return true;
