@@ -999,9 +999,9 @@
 
   // The browser compiles the module's code a function at a time, when it
   // is first run: the panel's first answer would wait for all the code its
-  // command runs. One command of each kind the panel runs, run while the
-  // page is idle (one each time), has the code ready before the first key;
-  // their answers are not shown.
+  // command runs. One command of each kind the panel runs, one a task from
+  // the start, has the code ready before the first key (a key typed
+  // meanwhile waits for one at most); their answers are not shown.
   const WARM_UP = [
     ["solve", "astable", "--freq=1k", "--duty=60", "--json"],
     ["solve", "nand", "--freq=1k", "--json"],
@@ -1012,11 +1012,10 @@
   ];
   function warmUp(next) {
     if (next >= WARM_UP.length) return;
-    const later = window.requestIdleCallback || ((work) => setTimeout(work, 0));
-    later(() => {
+    setTimeout(() => {
       runCommand(WARM_UP[next]);
       warmUp(next + 1);
-    });
+    }, 0);
   }
 
   // The core has started and the screen has been shown: what the panel was
