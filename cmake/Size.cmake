@@ -10,7 +10,12 @@
 # - no interprocedural constant propagation or scalar replacement clones,
 #   no early inlining, no inlining of small functions: each a copy of code
 #   that -Os does not pay back here (about 24 KB);
-# - no compiler identification string in every object (about 5 KB).
+# - no compiler identification string in every object (about 5 KB);
+# - function-local statics without the guards that make their first use
+#   safe from two threads at once, which link a threads library (about
+#   25 KB): zim reaches them on its main thread only; the pipe reader's
+#   thread touches none, and the console control handler's thread gives the
+#   console back under the lock that drawing holds (platform/windows).
 # The command layer is built without exceptions: nothing in it throws or
 # catches, and nothing catches around it (RunCommandLine), so an exception
 # from below it (memory exhausted) ends the program the same way either way,
@@ -19,7 +24,7 @@ if(NOT MINGW OR EMSCRIPTEN)
   return()
 endif()
 set(ZIM_SIZE_OPTIONS -fno-declone-ctor-dtor -fno-ipa-cp -fno-ipa-sra -fno-early-inlining
-                     -fno-inline-small-functions -fno-ident)
+                     -fno-inline-small-functions -fno-ident -fno-threadsafe-statics)
 add_compile_options("$<$<CONFIG:MinSizeRel>:${ZIM_SIZE_OPTIONS}>")
 include(CheckIPOSupported)
 check_ipo_supported(RESULT ZIM_LTO_SUPPORTED OUTPUT ZIM_LTO_OUTPUT LANGUAGES CXX)
