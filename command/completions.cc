@@ -162,7 +162,11 @@ std::string BashScript() {
     std::string places;
     for (std::size_t i = 0; i < command.places.size(); ++i) {
       if (command.places[i].empty()) continue;
-      places += " " + std::to_string(i) + ") words=\"" + Joined(command.places[i]) + "\" ;;";
+      places += ' ';
+      places += std::to_string(i);
+      places += ") words=\"";
+      places += Joined(command.places[i]);
+      places += "\" ;;";
     }
     if (!places.empty()) words_cases += "      " + command.name + ") case $position in" + places + " esac ;;\n";
   }
