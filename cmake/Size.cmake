@@ -12,14 +12,18 @@
 #   that -Os does not pay back here (about 24 KB);
 # - no compiler identification string in every object (about 5 KB);
 # - function-local statics without the guards that make their first use
-#   safe from two threads at once, which link a threads library (about
-#   25 KB): zim reaches them on its main thread only; the pipe reader's
+#   safe from two threads at once: the guards, like the runtime's store of
+#   the exceptions being handled (platform/windows/exception_globals.cc),
+#   link a threads library (together about 25 KB). zim reaches its
+#   function-local statics on its main thread only; the pipe reader's
 #   thread touches none, and the console control handler's thread gives the
 #   console back under the lock that drawing holds (platform/windows).
-# The command layer is built without exceptions: nothing in it throws or
-# catches, and nothing catches around it (RunCommandLine), so an exception
-# from below it (memory exhausted) ends the program the same way either way,
-# and its cleanup code, about 42 KB, is left out.
+# The command layer, the number layer and the terminal encoding are built
+# without exceptions (CMakeLists.txt): nothing in them throws or catches,
+# and the screens' stops never pass through them, so the only exception
+# that could (memory exhausted) ends the program as before: nothing catches
+# around the command layer, and the session's last resort still catches it
+# around the others. Their cleanup code, about 45 KB, is left out.
 if(NOT MINGW OR EMSCRIPTEN)
   return()
 endif()
