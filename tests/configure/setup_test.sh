@@ -12,6 +12,7 @@ set -u
 source=$1
 setup=$source/tools/setup.sh
 test_name=setup
+# shellcheck source=../support/shell_test.sh
 . "$source/tests/support/shell_test.sh"
 bin=$work/bin
 mkdir "$bin"

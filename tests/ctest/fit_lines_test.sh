@@ -14,6 +14,7 @@ ctest=$1 build=$2
 here=$(cd "$(dirname "$0")" && pwd)
 width=100
 test_name="ctest lines"
+# shellcheck source=../support/shell_test.sh
 . "$here/../support/shell_test.sh"
 suite=$work/suite
 mkdir "$suite"

@@ -3,7 +3,7 @@
 # and counts it in $failures; $work is a fresh folder, removed at the exit.
 failures=0
 fail() {
-  echo "$test_name: $*" >&2
+  echo "${test_name:?}: $*" >&2
   failures=$((failures + 1))
 }
 
