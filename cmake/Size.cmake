@@ -2,15 +2,22 @@
 # the wine tests build it): a download, held within 400,000 bytes stripped
 # (tests/wine, windows_size). Each option below keeps the program's
 # behaviour and was chosen by measuring the stripped zim.exe:
-# - whole-program optimisation at link time (-flto): about 50 KB less;
+# - whole-program optimisation at link time (-flto): about 50 KB less, and
+#   done as one partition (-flto-partition=one), so that code in every part
+#   of the program is weighed against all its callers at once: about 4 KB;
+# - -Oz, which favours size even where -Os would still trade a few bytes
+#   for speed, with GCC's full interprocedural passes (constant
+#   propagation, scalar replacement, early inlining), which under -Oz make
+#   the program smaller instead of larger: together about 15 KB;
 # - -fno-declone-ctor-dtor: GCC's shared "unified" constructors and
 #   destructors are not merged by the PE linker but kept once in every
 #   object that uses them (about 29 KB), and with -flto they make this GCC
 #   fail with an internal compiler error;
-# - no interprocedural constant propagation or scalar replacement clones,
-#   no early inlining, no inlining of small functions: each a copy of code
-#   that -Os does not pay back here (about 24 KB);
+# - a switch as a chain of comparisons rather than a table of addresses
+#   (-fno-jump-tables): about 0.5 KB;
 # - no compiler identification string in every object (about 5 KB);
+# - the linker drops the sections of the static libraries that nothing
+#   calls (--gc-sections): about 3.5 KB;
 # - function-local statics without the guards that make their first use
 #   safe from two threads at once: the guards, like the runtime's store of
 #   the exceptions being handled (platform/windows/exception_globals.cc),
@@ -27,15 +34,15 @@
 if(NOT MINGW OR EMSCRIPTEN)
   return()
 endif()
-set(ZIM_SIZE_OPTIONS -fno-declone-ctor-dtor -fno-ipa-cp -fno-ipa-sra -fno-early-inlining
-                     -fno-inline-small-functions -fno-ident -fno-threadsafe-statics)
+set(ZIM_SIZE_OPTIONS -Oz -fno-declone-ctor-dtor -fno-jump-tables -fno-ident -fno-threadsafe-statics)
 add_compile_options("$<$<CONFIG:MinSizeRel>:${ZIM_SIZE_OPTIONS}>")
 include(CheckIPOSupported)
 check_ipo_supported(RESULT ZIM_LTO_SUPPORTED OUTPUT ZIM_LTO_OUTPUT LANGUAGES CXX)
 if(ZIM_LTO_SUPPORTED)
   set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_MINSIZEREL ON)
   # The link optimises for size as the compiles do.
-  add_link_options("$<$<CONFIG:MinSizeRel>:-Os>")
+  add_link_options("$<$<CONFIG:MinSizeRel>:-Oz;-fno-jump-tables;-flto-partition=one>")
 else()
   message(WARNING "zim: no link-time optimisation with this compiler: zim.exe is larger (${ZIM_LTO_OUTPUT})")
 endif()
+add_link_options("$<$<CONFIG:MinSizeRel>:-Wl,--gc-sections>")
