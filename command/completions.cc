@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "command/commands.h"
+#include "command/language.h"
 #include "command/series.h"
 #include "program/circuits.h"
 
@@ -158,7 +159,7 @@ std::string BashScript() {
   std::string options_cases;
   std::string words_cases;
   for (const CommandWords& command : AllCommandWords()) {
-    options_cases += "      " + command.name + ") words=\"" + Joined(command.options) + "\" ;;\n";
+    options_cases += Filled("      {}) words=\"{}\" ;;\n", {command.name, Joined(command.options)});
     std::string places;
     for (std::size_t i = 0; i < command.places.size(); ++i) {
       if (command.places[i].empty()) continue;
@@ -168,62 +169,53 @@ std::string BashScript() {
       places += Joined(command.places[i]);
       places += "\" ;;";
     }
-    if (!places.empty()) words_cases += "      " + command.name + ") case $position in" + places + " esac ;;\n";
+    if (!places.empty()) words_cases += Filled("      {}) case $position in{} esac ;;\n", {command.name, places});
   }
-  return "# bash completion for zim: its commands, circuits, series and each command's\n"
-         "# options. Made by `zim completions bash` from the program's own tables.\n"
-         "_zim() {\n"
-         "  local cur=${COMP_WORDS[COMP_CWORD]} command= position=0 ended= option= words= i word\n"
-         "  for ((i = 1; i < COMP_CWORD; i++)); do\n"
-         "    word=${COMP_WORDS[i]}\n"
-         "    if [[ -z $ended ]]; then\n"
-         "      case $word in\n"
-         "        --) ended=1; continue ;;\n"
-         "        =) ((i++)); continue ;;\n"
-         "        " +
-         std::string(kLanguageOption) + "|" + value_options +
-         ") [[ ${COMP_WORDS[i+1]} == = ]] || ((i++)); continue ;;\n"
-         "        -*) continue ;;\n"
-         "      esac\n"
-         "    fi\n"
-         "    if [[ -z $command ]]; then command=$word; else ((position++)); fi\n"
-         "  done\n"
-         "  if [[ -z $ended ]]; then\n"
-         "    option=${COMP_WORDS[COMP_CWORD-1]}\n"
-         "    if [[ $cur == = ]]; then\n"
-         "      cur=\n"
-         "    elif [[ $option == = ]]; then\n"
-         "      option=${COMP_WORDS[COMP_CWORD-2]}\n"
-         "    fi\n"
-         "    case $option in\n"
-         "      " +
-         std::string(kLanguageOption) + ") words=\"" + Joined(Languages()) +
-         "\" ;;\n"
-         "      " +
-         series_options + ") words=\"" + Joined(SeriesList()) +
-         "\" ;;\n"
-         "      " +
-         value_options +
-         ") COMPREPLY=(); return ;;\n"
-         "      *) option= ;;\n"
-         "    esac\n"
-         "  fi\n"
-         "  if [[ -n $option ]]; then\n"
-         "    :\n"
-         "  elif [[ -z $ended && $cur == -* ]]; then\n"
-         "    case $command in\n"
-         "      '') words=\"" +
-         Joined(ProgramOptions()) + "\" ;;\n" + options_cases +
-         "    esac\n"
-         "  else\n"
-         "    case $command in\n"
-         "      '') words=\"" +
-         Joined(ShownCommands()) + "\" ;;\n" + words_cases +
-         "    esac\n"
-         "  fi\n"
-         "  COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
-         "}\n"
-         "complete -F _zim zim\n";
+  return Filled(
+      "# bash completion for zim: its commands, circuits, series and each command's\n"
+      "# options. Made by `zim completions bash` from the program's own tables.\n"
+      "_zim() {\n"
+      "  local cur=${COMP_WORDS[COMP_CWORD]} command= position=0 ended= option= words= i word\n"
+      "  for ((i = 1; i < COMP_CWORD; i++)); do\n"
+      "    word=${COMP_WORDS[i]}\n"
+      "    if [[ -z $ended ]]; then\n"
+      "      case $word in\n"
+      "        --) ended=1; continue ;;\n"
+      "        =) ((i++)); continue ;;\n"
+      "        {}|{}) [[ ${COMP_WORDS[i+1]} == = ]] || ((i++)); continue ;;\n"
+      "        -*) continue ;;\n"
+      "      esac\n"
+      "    fi\n"
+      "    if [[ -z $command ]]; then command=$word; else ((position++)); fi\n"
+      "  done\n"
+      "  if [[ -z $ended ]]; then\n"
+      "    option=${COMP_WORDS[COMP_CWORD-1]}\n"
+      "    if [[ $cur == = ]]; then\n"
+      "      cur=\n"
+      "    elif [[ $option == = ]]; then\n"
+      "      option=${COMP_WORDS[COMP_CWORD-2]}\n"
+      "    fi\n"
+      "    case $option in\n"
+      "      {}) words=\"{}\" ;;\n"
+      "      {}) words=\"{}\" ;;\n"
+      "      {}) COMPREPLY=(); return ;;\n"
+      "      *) option= ;;\n"
+      "    esac\n"
+      "  fi\n"
+      "  if [[ -n $option ]]; then\n"
+      "    :\n"
+      "  elif [[ -z $ended && $cur == -* ]]; then\n"
+      "    case $command in\n"
+      "      '') words=\"{}\" ;;\n{}    esac\n"
+      "  else\n"
+      "    case $command in\n"
+      "      '') words=\"{}\" ;;\n{}    esac\n"
+      "  fi\n"
+      "  COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+      "}\n"
+      "complete -F _zim zim\n",
+      {kLanguageOption, value_options, kLanguageOption, Joined(Languages()), series_options, Joined(SeriesList()),
+       value_options, Joined(ProgramOptions()), options_cases, Joined(ShownCommands()), words_cases});
 }
 
 // ---- zsh -------------------------------------------------------------------
@@ -234,65 +226,56 @@ std::string ZshScript() {
   std::string options_cases;
   std::string words_cases;
   for (const CommandWords& command : AllCommandWords()) {
-    options_cases += "    (" + command.name + ") candidates=(" + Joined(command.options) + ") ;;\n";
+    options_cases += Filled("    ({}) candidates=({}) ;;\n", {command.name, Joined(command.options)});
     for (std::size_t i = 0; i < command.places.size(); ++i) {
       if (command.places[i].empty()) continue;
-      words_cases += "    (" + command.name + ") (( position == " + std::to_string(i) + " )) && candidates=(" +
-                     Joined(command.places[i]) + ") ;;\n";
+      words_cases += Filled("    ({}) (( position == {} )) && candidates=({}) ;;\n",
+                            {command.name, std::to_string(i), Joined(command.places[i])});
     }
   }
-  return "#compdef zim\n"
-         "# zsh completion for zim: its commands, circuits, series and each command's\n"
-         "# options. Made by `zim completions zsh` from the program's own tables.\n"
-         "local cur=${words[CURRENT]} command= position=0 ended= option= i word\n"
-         "local -a candidates\n"
-         "for ((i = 2; i < CURRENT; i++)); do\n"
-         "  word=${words[i]}\n"
-         "  if [[ -z $ended ]]; then\n"
-         "    case $word in\n"
-         "      (--) ended=1; continue ;;\n"
-         "      (" +
-         std::string(kLanguageOption) + "|" + value_options +
-         ") ((i++)); continue ;;\n"
-         "      (-*) continue ;;\n"
-         "    esac\n"
-         "  fi\n"
-         "  if [[ -z $command ]]; then command=$word; else ((position++)); fi\n"
-         "done\n"
-         "if [[ -z $ended ]]; then\n"
-         "  if [[ $cur == --*=* ]]; then\n"
-         "    option=${cur%%=*}\n"
-         "    compset -P '*='\n"
-         "  else\n"
-         "    option=${words[CURRENT-1]}\n"
-         "  fi\n"
-         "  case $option in\n"
-         "    (" +
-         std::string(kLanguageOption) + ") candidates=(" + Joined(Languages()) +
-         ") ;;\n"
-         "    (" +
-         series_options + ") candidates=(" + Joined(SeriesList()) +
-         ") ;;\n"
-         "    (" +
-         value_options +
-         ") return 1 ;;\n"
-         "    (*) option= ;;\n"
-         "  esac\n"
-         "fi\n"
-         "if [[ -n $option ]]; then\n"
-         "  :\n"
-         "elif [[ -z $ended && $cur == -* ]]; then\n"
-         "  case $command in\n"
-         "    ('') candidates=(" +
-         Joined(ProgramOptions()) + ") ;;\n" + options_cases +
-         "  esac\n"
-         "else\n"
-         "  case $command in\n"
-         "    ('') candidates=(" +
-         Joined(ShownCommands()) + ") ;;\n" + words_cases +
-         "  esac\n"
-         "fi\n"
-         "compadd -- $candidates\n";
+  return Filled(
+      "#compdef zim\n"
+      "# zsh completion for zim: its commands, circuits, series and each command's\n"
+      "# options. Made by `zim completions zsh` from the program's own tables.\n"
+      "local cur=${words[CURRENT]} command= position=0 ended= option= i word\n"
+      "local -a candidates\n"
+      "for ((i = 2; i < CURRENT; i++)); do\n"
+      "  word=${words[i]}\n"
+      "  if [[ -z $ended ]]; then\n"
+      "    case $word in\n"
+      "      (--) ended=1; continue ;;\n"
+      "      ({}|{}) ((i++)); continue ;;\n"
+      "      (-*) continue ;;\n"
+      "    esac\n"
+      "  fi\n"
+      "  if [[ -z $command ]]; then command=$word; else ((position++)); fi\n"
+      "done\n"
+      "if [[ -z $ended ]]; then\n"
+      "  if [[ $cur == --*=* ]]; then\n"
+      "    option=${cur%%=*}\n"
+      "    compset -P '*='\n"
+      "  else\n"
+      "    option=${words[CURRENT-1]}\n"
+      "  fi\n"
+      "  case $option in\n"
+      "    ({}) candidates=({}) ;;\n"
+      "    ({}) candidates=({}) ;;\n"
+      "    ({}) return 1 ;;\n"
+      "    (*) option= ;;\n"
+      "  esac\n"
+      "fi\n"
+      "if [[ -n $option ]]; then\n"
+      "  :\n"
+      "elif [[ -z $ended && $cur == -* ]]; then\n"
+      "  case $command in\n"
+      "    ('') candidates=({}) ;;\n{}  esac\n"
+      "else\n"
+      "  case $command in\n"
+      "    ('') candidates=({}) ;;\n{}  esac\n"
+      "fi\n"
+      "compadd -- $candidates\n",
+      {kLanguageOption, value_options, kLanguageOption, Joined(Languages()), series_options, Joined(SeriesList()),
+       value_options, Joined(ProgramOptions()), options_cases, Joined(ShownCommands()), words_cases});
 }
 
 // ---- fish ------------------------------------------------------------------
@@ -313,91 +296,83 @@ std::string FishScript() {
   std::string commands;
   for (const CommandSpec* command : Commands()) {
     if (command->hidden) continue;
-    commands += " " + FishQuoted(std::string(command->name) + "\t" + std::string(command->summary.english));
+    commands += ' ';
+    commands += FishQuoted(Filled("{}\t{}", {command->name, command->summary.english}));
   }
   std::string options_cases;
   std::string words_cases;
   for (const CommandWords& command : AllCommandWords()) {
     options_cases +=
-        "            case " + command.name + "\n                printf '%s\\n' " + Joined(command.options) + "\n";
+        Filled("            case {}\n                printf '%s\\n' {}\n", {command.name, Joined(command.options)});
     for (std::size_t i = 0; i < command.places.size(); ++i) {
       if (command.places[i].empty()) continue;
-      words_cases += "        case " + command.name + "\n            test $position -eq " + std::to_string(i) +
-                     "; and printf '%s\\n' " + Joined(command.places[i]) + "\n";
+      words_cases += Filled("        case {}\n            test $position -eq {}; and printf '%s\\n' {}\n",
+                            {command.name, std::to_string(i), Joined(command.places[i])});
     }
   }
-  return "# fish completion for zim: its commands, circuits, series and each command's\n"
-         "# options. Made by `zim completions fish` from the program's own tables.\n"
-         "function __zim_candidates\n"
-         "    set -l tokens (commandline -opc)\n"
-         "    set -l cur (commandline -ct)\n"
-         "    set -e tokens[1]\n"
-         "    set -l command\n"
-         "    set -l position 0\n"
-         "    set -l ended\n"
-         "    set -l skip\n"
-         "    for word in $tokens\n"
-         "        if set -q skip[1]\n"
-         "            set -e skip\n"
-         "            continue\n"
-         "        end\n"
-         "        if not set -q ended[1]\n"
-         "            switch $word\n"
-         "                case --\n"
-         "                    set ended 1\n"
-         "                    continue\n"
-         "                case " +
-         std::string(kLanguageOption) + " " + value_options +
-         "\n"
-         "                    set skip 1\n"
-         "                    continue\n"
-         "                case '-*'\n"
-         "                    continue\n"
-         "            end\n"
-         "        end\n"
-         "        if not set -q command[1]\n"
-         "            set command $word\n"
-         "        else\n"
-         "            set position (math $position + 1)\n"
-         "        end\n"
-         "    end\n"
-         "    if not set -q ended[1]\n"
-         "        set -l option $tokens[-1]\n"
-         "        set -l prefix ''\n"
-         "        if string match -q -- '--*=*' $cur\n"
-         "            set option (string split -m 1 = -- $cur)[1]\n"
-         "            set prefix $option=\n"
-         "        end\n"
-         "        switch \"$option\"\n"
-         "            case " +
-         std::string(kLanguageOption) + "\n                printf '%s\\n' $prefix{" + Joined(Languages(), ",") +
-         "}\n"
-         "                return\n"
-         "            case " +
-         series_options + "\n                printf '%s\\n' $prefix{" + Joined(SeriesList(), ",") +
-         "}\n"
-         "                return\n"
-         "            case " +
-         value_options +
-         "\n"
-         "                return\n"
-         "        end\n"
-         "    end\n"
-         "    if not set -q ended[1]; and string match -q -- '-*' $cur\n"
-         "        switch \"$command\"\n"
-         "            case ''\n"
-         "                printf '%s\\n' " +
-         Joined(ProgramOptions()) + "\n" + options_cases +
-         "        end\n"
-         "        return\n"
-         "    end\n"
-         "    switch \"$command\"\n"
-         "        case ''\n"
-         "            printf '%s\\n'" +
-         commands + "\n" + words_cases +
-         "    end\n"
-         "end\n"
-         "complete -c zim -f -a '(__zim_candidates)'\n";
+  return Filled(
+      "# fish completion for zim: its commands, circuits, series and each command's\n"
+      "# options. Made by `zim completions fish` from the program's own tables.\n"
+      "function __zim_candidates\n"
+      "    set -l tokens (commandline -opc)\n"
+      "    set -l cur (commandline -ct)\n"
+      "    set -e tokens[1]\n"
+      "    set -l command\n"
+      "    set -l position 0\n"
+      "    set -l ended\n"
+      "    set -l skip\n"
+      "    for word in $tokens\n"
+      "        if set -q skip[1]\n"
+      "            set -e skip\n"
+      "            continue\n"
+      "        end\n"
+      "        if not set -q ended[1]\n"
+      "            switch $word\n"
+      "                case --\n"
+      "                    set ended 1\n"
+      "                    continue\n"
+      "                case {} {}\n"
+      "                    set skip 1\n"
+      "                    continue\n"
+      "                case '-*'\n"
+      "                    continue\n"
+      "            end\n"
+      "        end\n"
+      "        if not set -q command[1]\n"
+      "            set command $word\n"
+      "        else\n"
+      "            set position (math $position + 1)\n"
+      "        end\n"
+      "    end\n"
+      "    if not set -q ended[1]\n"
+      "        set -l option $tokens[-1]\n"
+      "        set -l prefix ''\n"
+      "        if string match -q -- '--*=*' $cur\n"
+      "            set option (string split -m 1 = -- $cur)[1]\n"
+      "            set prefix $option=\n"
+      "        end\n"
+      "        switch \"$option\"\n"
+      "            case {}\n                printf '%s\\n' $prefix{{}}\n"
+      "                return\n"
+      "            case {}\n                printf '%s\\n' $prefix{{}}\n"
+      "                return\n"
+      "            case {}\n"
+      "                return\n"
+      "        end\n"
+      "    end\n"
+      "    if not set -q ended[1]; and string match -q -- '-*' $cur\n"
+      "        switch \"$command\"\n"
+      "            case ''\n"
+      "                printf '%s\\n' {}\n{}        end\n"
+      "        return\n"
+      "    end\n"
+      "    switch \"$command\"\n"
+      "        case ''\n"
+      "            printf '%s\\n'{}\n{}    end\n"
+      "end\n"
+      "complete -c zim -f -a '(__zim_candidates)'\n",
+      {kLanguageOption, value_options, kLanguageOption, Joined(Languages(), ","), series_options,
+       Joined(SeriesList(), ","), value_options, Joined(ProgramOptions()), options_cases, commands, words_cases});
 }
 
 }  // namespace

@@ -3,8 +3,7 @@
 
 namespace zim {
 
-std::string Say(Language language, const Phrase& phrase, std::initializer_list<std::string_view> words) {
-  const std::string_view text = phrase.In(language);
+std::string Filled(std::string_view text, std::initializer_list<std::string_view> words) {
   std::string out;
   out.reserve(text.size());
   const auto* word = words.begin();
@@ -17,6 +16,10 @@ std::string Say(Language language, const Phrase& phrase, std::initializer_list<s
     }
   }
   return out;
+}
+
+std::string Say(Language language, const Phrase& phrase, std::initializer_list<std::string_view> words) {
+  return Filled(phrase.In(language), words);
 }
 
 }  // namespace zim

@@ -19,6 +19,10 @@ struct Phrase {
   std::string_view In(Language language) const { return language == Language::kRussian ? russian : english; }
 };
 
+// `text` with each "{}" replaced by the next of `words`, while words are
+// left.
+std::string Filled(std::string_view text, std::initializer_list<std::string_view> words);
+
 // The phrase in `language` with each "{}" replaced by the next of `words`.
 std::string Say(Language language, const Phrase& phrase, std::initializer_list<std::string_view> words = {});
 
