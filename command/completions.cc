@@ -151,6 +151,26 @@ std::vector<CommandWords> AllCommandWords() {
   return all;
 }
 
+// Each command's case of its options, and one case for each place that
+// takes words, in a shell's own form: `options_case` is filled with the
+// command and its options, `place_case` with the command, the place and its
+// words.
+struct Cases {
+  std::string options;
+  std::string words;
+};
+Cases CasesOf(std::string_view options_case, std::string_view place_case) {
+  Cases cases;
+  for (const CommandWords& command : AllCommandWords()) {
+    cases.options += Filled(options_case, {command.name, Joined(command.options)});
+    for (std::size_t i = 0; i < command.places.size(); ++i) {
+      if (command.places[i].empty()) continue;
+      cases.words += Filled(place_case, {command.name, std::to_string(i), Joined(command.places[i])});
+    }
+  }
+  return cases;
+}
+
 // ---- bash ------------------------------------------------------------------
 
 std::string BashScript() {
@@ -223,16 +243,7 @@ std::string BashScript() {
 std::string ZshScript() {
   const std::string value_options = Joined(ValueOptions(Choices::kNone), "|");
   const std::string series_options = Joined(ValueOptions(Choices::kSeries), "|");
-  std::string options_cases;
-  std::string words_cases;
-  for (const CommandWords& command : AllCommandWords()) {
-    options_cases += Filled("    ({}) candidates=({}) ;;\n", {command.name, Joined(command.options)});
-    for (std::size_t i = 0; i < command.places.size(); ++i) {
-      if (command.places[i].empty()) continue;
-      words_cases += Filled("    ({}) (( position == {} )) && candidates=({}) ;;\n",
-                            {command.name, std::to_string(i), Joined(command.places[i])});
-    }
-  }
+  const Cases cases = CasesOf("    ({}) candidates=({}) ;;\n", "    ({}) (( position == {} )) && candidates=({}) ;;\n");
   return Filled(
       "#compdef zim\n"
       "# zsh completion for zim: its commands, circuits, series and each command's\n"
@@ -275,7 +286,7 @@ std::string ZshScript() {
       "fi\n"
       "compadd -- $candidates\n",
       {kLanguageOption, value_options, kLanguageOption, Joined(Languages()), series_options, Joined(SeriesList()),
-       value_options, Joined(ProgramOptions()), options_cases, Joined(ShownCommands()), words_cases});
+       value_options, Joined(ProgramOptions()), cases.options, Joined(ShownCommands()), cases.words});
 }
 
 // ---- fish ------------------------------------------------------------------
@@ -299,17 +310,8 @@ std::string FishScript() {
     commands += ' ';
     commands += FishQuoted(Filled("{}\t{}", {command->name, command->summary.english}));
   }
-  std::string options_cases;
-  std::string words_cases;
-  for (const CommandWords& command : AllCommandWords()) {
-    options_cases +=
-        Filled("            case {}\n                printf '%s\\n' {}\n", {command.name, Joined(command.options)});
-    for (std::size_t i = 0; i < command.places.size(); ++i) {
-      if (command.places[i].empty()) continue;
-      words_cases += Filled("        case {}\n            test $position -eq {}; and printf '%s\\n' {}\n",
-                            {command.name, std::to_string(i), Joined(command.places[i])});
-    }
-  }
+  const Cases cases = CasesOf("            case {}\n                printf '%s\\n' {}\n",
+                              "        case {}\n            test $position -eq {}; and printf '%s\\n' {}\n");
   return Filled(
       "# fish completion for zim: its commands, circuits, series and each command's\n"
       "# options. Made by `zim completions fish` from the program's own tables.\n"
@@ -372,7 +374,7 @@ std::string FishScript() {
       "end\n"
       "complete -c zim -f -a '(__zim_candidates)'\n",
       {kLanguageOption, value_options, kLanguageOption, Joined(Languages(), ","), series_options,
-       Joined(SeriesList(), ","), value_options, Joined(ProgramOptions()), options_cases, commands, words_cases});
+       Joined(SeriesList(), ","), value_options, Joined(ProgramOptions()), cases.options, commands, cases.words});
 }
 
 }  // namespace
