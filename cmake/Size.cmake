@@ -3,8 +3,11 @@
 # (tests/wine, windows_size). Each option below keeps the program's
 # behaviour and was chosen by measuring the stripped zim.exe:
 # - whole-program optimisation at link time (-flto): about 50 KB less, and
-#   done as one partition (-flto-partition=one), so that code in every part
-#   of the program is weighed against all its callers at once: about 4 KB;
+#   for zim.exe done as one partition (-flto-partition=one), so that code in
+#   every part of the program is weighed against all its callers at once:
+#   about 4 KB (ZIM_PROGRAM_LINK_OPTIONS, platform/windows; the unit tests'
+#   program, which is not shipped, is linked without it, as this GCC fails
+#   on it as one partition);
 # - -Oz, which favours size even where -Os would still trade a few bytes
 #   for speed, with GCC's full interprocedural passes (constant
 #   propagation, scalar replacement, early inlining), which under -Oz make
@@ -41,7 +44,8 @@ check_ipo_supported(RESULT ZIM_LTO_SUPPORTED OUTPUT ZIM_LTO_OUTPUT LANGUAGES CXX
 if(ZIM_LTO_SUPPORTED)
   set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_MINSIZEREL ON)
   # The link optimises for size as the compiles do.
-  add_link_options("$<$<CONFIG:MinSizeRel>:-Oz;-fno-jump-tables;-flto-partition=one>")
+  add_link_options("$<$<CONFIG:MinSizeRel>:-Oz;-fno-jump-tables>")
+  set(ZIM_PROGRAM_LINK_OPTIONS "$<$<CONFIG:MinSizeRel>:-flto-partition=one>")
 else()
   message(WARNING "zim: no link-time optimisation with this compiler: zim.exe is larger (${ZIM_LTO_OUTPUT})")
 endif()
