@@ -30,11 +30,13 @@ if [ -z "$symbols" ]; then
 fi
 
 # Each finding is a line of the report; the first shows that these are the
-# program's symbols: its own number writer is among them.
+# program's symbols: its own number writer is among them (JsonNumberText,
+# which the shortest digits are found for; a build for size may take the
+# finding of the digits into it).
 findings=""
-echo "$symbols" | grep -q 'zim::ShortestDigits(double)' ||
+echo "$symbols" | grep -qE 'zim::JsonNumberText(\[abi:cxx11\])?\(double\)' ||
   findings="$findings
-$program has symbols but not zim::ShortestDigits(double): not the program, or its number writer is missing"
+$program has symbols but not zim::JsonNumberText(double): not the program, or its number writer is missing"
 for check in \
   "the library's floating-point to_chars|floating_to_chars|POW10_SPLIT|POW5_(INV_)?SPLIT|POW5_TABLE|to_chars\(char\*, char\*, (float|double|long double|__float128|_Float128|__ieee128)" \
   "the library's floating-point from_chars|floating_from_chars|from_chars\(char const\*, char const\*, (float|double|long double|__float128|_Float128)" \
