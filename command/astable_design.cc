@@ -9,6 +9,7 @@
 #include <queue>
 
 #include "number/arithmetic.h"
+#include "number/decimal_ratio.h"
 #include "number/to_double.h"
 
 namespace zim {
@@ -227,6 +228,52 @@ AstableSolution SolveAstable(const AstableDesign& design, const Value& frequency
   // Nothing found because the arithmetic stopped on every triple: that stop.
   if (solution.choices.empty()) solution.stop = first_stop;
   return solution;
+}
+
+AstableNearest NearestR2(const Design& design, bool diode, const Value& frequency, const Value& r1, const Value& c,
+                         const PartSource& source) {
+  AstableNearest nearest;
+  if ((nearest.stop = FrequencyStop(frequency))) return nearest;
+  // f k C, C in farads; what is left of 1 after R1's share of the period.
+  const DecimalValue k = design.KDecimal();
+  const DecimalValue farads = c.decimal.Scaled(ScreenUnitExponent(Quantity::kCapacitance));
+  const DecimalValue fkc = DecimalProduct(DecimalProduct(frequency.decimal, k), farads);
+  DecimalValue r1_share = DecimalProduct(fkc, r1.decimal);
+  r1_share.negative = !r1_share.digits.empty();
+  const DecimalValue rest = DecimalSum(DecimalValue{false, "1", 0}, r1_share);
+  if (rest.digits.empty() || rest.negative) return nearest;
+  const DecimalRatio needed({rest}, {DecimalValue{false, diode ? "1" : "2", 0}, fkc});
+  nearest.needed = needed.ToDouble();
+  const AstableDesign astable{design.k, diode};
+  std::optional<CalculationStop> first_stop;
+  std::optional<AstableRow> exact;
+  for (const Candidate& candidate : source.Around(needed)) {
+    AstableRow row = CalculateAstableRow(astable, r1, ValueOfCandidate(candidate, Quantity::kResistance), c);
+    if (row.outcome.stop) {
+      if (!first_stop) first_stop = row.outcome.stop;
+      continue;
+    }
+    row.error_percent = ErrorPercentOf(row.frequency, frequency.si_double);
+    if (needed.Compare(candidate.value) == 0) {
+      row.error_percent = 0;
+      exact = std::move(row);
+    } else {
+      nearest.choices.push_back(std::move(row));
+    }
+  }
+  std::sort(nearest.choices.begin(), nearest.choices.end(), [](const AstableRow& a, const AstableRow& b) {
+    if (RankingKey(a.error_percent) != RankingKey(b.error_percent)) {
+      return RankingKey(a.error_percent) < RankingKey(b.error_percent);
+    }
+    return CompareDecimal(a.r2.decimal, b.r2.decimal) < 0;
+  });
+  if (exact) {
+    // Nothing comes nearer: it, and the better of its neighbours.
+    if (nearest.choices.size() > 1) nearest.choices.resize(1);
+    nearest.choices.insert(nearest.choices.begin(), std::move(*exact));
+  }
+  if (nearest.choices.empty()) nearest.stop = first_stop;
+  return nearest;
 }
 
 Calibration CalibrateAstable(const AstableDesign& design, const Value& r1, const Value& r2, const Value& c,

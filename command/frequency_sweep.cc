@@ -1,65 +1,62 @@
-// Sweeping R1 over a span: the fine series for the curve, merged with the
-// standard values and the ends so that the curve passes through each point.
+// Sweeping a resistor over a span: the fine series for the curve, merged
+// with the values shown and the ends so that the curve passes through each
+// point.
 #include "command/frequency_sweep.h"
+
+#include "command/series.h"
 
 namespace zim {
 
 namespace {
 
-// The curve's resistors, besides the standard values: E24's steps, about
-// 10 % apart, a few pixels at the picture's size; the frequency goes as
-// 1 / R, a straight line on logarithmic axes, so that the polyline through
-// them is the curve itself.
+// The curve's resistors, besides the values shown: E24's steps, about 10 %
+// apart, a few pixels at the picture's size; the frequency goes as 1 / R
+// (or, against R2, nearly so), close to a straight line on logarithmic
+// axes, so that the polyline through them is the curve itself.
 constexpr std::string_view kCurveSeries = "E24";
 
 }  // namespace
 
-Sweep SweepR(const Design& design, const Value& c, const Series& series, const Value& low, const Value& high,
-             const std::optional<Value>& wanted) {
+const Value& SweptOf(const ResultRow& row) {
+  return row.astable ? row.astable->r2 : row.calculation.r;
+}
+
+Sweep SweepResistor(const RowOfResistor& row_of, const ValuesWithin& values, const SweepSpan& span) {
   Sweep sweep;
-  sweep.r_low = low;
-  sweep.r_high = high;
-  if (wanted) {
-    sweep.solution =
-        SolvePart(design, *wanted, c, Quantity::kResistance, PartSource::OfSeries(series, Quantity::kResistance));
-    if (sweep.solution.stop) {
-      sweep.stop = sweep.solution.stop;
-      return sweep;
-    }
-    for (const PartChoice& choice : sweep.solution.choices) {
-      const DesignRow& row = choice.row;
-      if (CompareDecimal(row.r.decimal, sweep.r_low.decimal) < 0) sweep.r_low = row.r;
-      if (CompareDecimal(row.r.decimal, sweep.r_high.decimal) > 0) sweep.r_high = row.r;
-    }
+  sweep.r_low = span.low;
+  sweep.r_high = span.high;
+  for (const Value& r : span.take_in) {
+    if (CompareDecimal(r.decimal, sweep.r_low.decimal) < 0) sweep.r_low = r;
+    if (CompareDecimal(r.decimal, sweep.r_high.decimal) > 0) sweep.r_high = r;
   }
   const ExactDecimal& from = sweep.r_low.decimal;
   const ExactDecimal& to = sweep.r_high.decimal;
-  const std::vector<ExactDecimal> standard = SeriesValuesIn(series, from, to);
+  const std::vector<ExactDecimal> shown = values(sweep.r_low, sweep.r_high);
   const std::vector<ExactDecimal> fine = SeriesValuesIn(*FindSeries(kCurveSeries), from, to);
-  sweep.curve.reserve(fine.size() + standard.size() + 2);
-  sweep.standard.reserve(standard.size());
-  // Each resistor once, in ascending order, computed once: a standard value
+  sweep.curve.reserve(fine.size() + shown.size() + 2);
+  sweep.standard.reserve(shown.size());
+  // Each resistor once, in ascending order, computed once: a value shown
   // that is also the curve's last one is taken from it.
-  auto add = [&](const ExactDecimal& decimal, bool is_standard) {
-    if (sweep.curve.empty() || CompareDecimal(sweep.curve.back().r.decimal, decimal) != 0) {
-      DesignRow row = CalculateRow(design, ValueOfDecimal(decimal, Quantity::kResistance), c);
-      if (row.outcome.stop) {
-        sweep.stop = row.outcome.stop;
+  auto add = [&](const ExactDecimal& decimal, bool is_shown) {
+    if (sweep.curve.empty() || CompareDecimal(SweptOf(sweep.curve.back()).decimal, decimal) != 0) {
+      ResultRow row = row_of(ValueOfDecimal(decimal, Quantity::kResistance));
+      if (const auto stop = row.Stop()) {
+        sweep.stop = stop;
         return false;
       }
       sweep.curve.push_back(std::move(row));
     }
-    if (is_standard) sweep.standard.push_back(sweep.curve.back());
+    if (is_shown) sweep.standard.push_back(sweep.curve.back());
     return true;
   };
   // Both lists lie within the ends and are ascending: merged between them.
   if (!add(from, false)) return sweep;
   auto next_fine = fine.begin();
-  auto next_standard = standard.begin();
-  while (next_fine != fine.end() || next_standard != standard.end()) {
-    const bool take_standard =
-        next_fine == fine.end() || (next_standard != standard.end() && CompareDecimal(*next_standard, *next_fine) <= 0);
-    if (!add(take_standard ? *next_standard++ : *next_fine++, take_standard)) return sweep;
+  auto next_shown = shown.begin();
+  while (next_fine != fine.end() || next_shown != shown.end()) {
+    const bool take_shown =
+        next_fine == fine.end() || (next_shown != shown.end() && CompareDecimal(*next_shown, *next_fine) <= 0);
+    if (!add(take_shown ? *next_shown++ : *next_fine++, take_shown)) return sweep;
   }
   add(to, false);
   return sweep;

@@ -440,6 +440,7 @@ void Wanted(Svg& svg, const Frame& frame) {
 void Data(Svg& svg, const PlotPoint& p) {
   svg.JsonValue("data-r", p.r);
   svg.JsonValue("data-frequency", p.frequency);
+  if (p.duty) svg.JsonValue("data-duty", *p.duty);
 }
 
 void Points(Svg& svg, const Frame& frame) {

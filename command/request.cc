@@ -141,8 +141,15 @@ std::optional<Outcome> UnusedOption(const Request& request) {
   const Circuit* circuit =
       command.words.english.starts_with("CIRCUIT") && !request.words.empty() ? FindCircuit(request.words[0]) : nullptr;
   const bool two_resistors = circuit != nullptr && circuit->resistors == 2;
-  // Each option given against those given before it.
   const auto& given = request.options;
+  // An option of the astable alone, given for another circuit.
+  for (const auto& [option, text] : given) {
+    const std::size_t row = row_of(option);
+    if (circuit != nullptr && !two_resistors && row < options.size() && options[row].astable_only) {
+      return UsageError(request.language, request.Say(kOnlyForTheAstable, {command.name, option->name}), command.name);
+    }
+  }
+  // Each option given against those given before it.
   for (std::size_t j = 0; j < given.size(); ++j) {
     for (std::size_t i = 0; i < j; ++i) {
       const OptionSpec& first = *given[i].first;
