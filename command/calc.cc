@@ -82,16 +82,28 @@ Outcome RunCalc(const Request& request) {
   Result result;
   result.fields = RowFields(row);
   const Circuit& circuit = *design->circuit;
-  result.text = request.Say({"{} ({}), k = {}\n{}\n{}\n", "{} ({}), k = {}\n{}\n{}\n"},
-                            {circuit.name, request.language == Language::kRussian ? circuit.russian : circuit.english,
-                             KText(design->k), ColumnNamed("formula").text(row, request.language), parts->given}) +
-                ResultLines(request, row);
+  // The heading; the page shows it above one row of the values.
+  result.cells_text =
+      request.Say({"{} ({}), k = {}\n{}\n", "{} ({}), k = {}\n{}\n"},
+                  {circuit.name, request.language == Language::kRussian ? circuit.russian : circuit.english,
+                   KText(design->k), ColumnNamed("formula").text(row, request.language)});
+  result.text = result.cells_text + parts->given + "\n" + ResultLines(request, row);
   if (row.band) {
     result.text += request.Say({"band {} ({})\n", "разброс {} ({})\n"},
                                {ColumnNamed("band").text(row, request.language), ToleranceText(*parts->tolerance)});
   }
   result.rows.push_back(row);
   result.notes = WarningNotes(result.rows, request.language);
+  result.cells_table =
+      row.astable ? std::vector<TextColumn>{{"r1", ""}, {"r2", ""}} : std::vector<TextColumn>{{"r", ""}};
+  for (const char* name : {"c", "screen.frequency", "screen.period", "frequency", "period"}) {
+    result.cells_table.push_back({name, ""});
+  }
+  if (row.astable) {
+    for (const char* name : {"high", "low", "duty_percent"}) result.cells_table.push_back({name, ""});
+  }
+  if (row.band) result.cells_table.push_back({"band", ""});
+  AddWarningColumn(result, &Result::cells_table);
   return ResultOutcome(std::move(result));
 }
 

@@ -105,16 +105,18 @@ std::string RenderCsv(const Result& result) {
   return out;
 }
 
-// The text view's table: the header row, then a row of cells for each row.
-std::vector<std::vector<std::string>> TextCells(const Result& result, Language language) {
+// The text view's table (or the page's, `table`): the header row, then a
+// row of cells for each row.
+std::vector<std::vector<std::string>> TextCells(const Result& result, Language language,
+                                                const std::vector<TextColumn>& table) {
   std::vector<std::vector<std::string>> cells(1);
-  for (const TextColumn& column : result.table) {
+  for (const TextColumn& column : table) {
     cells[0].push_back(column.header.empty() ? std::string(ColumnNamed(column.column).header.In(language))
                                              : column.header);
   }
   for (const ResultRow& row : result.rows) {
     std::vector<std::string>& line = cells.emplace_back();
-    for (const TextColumn& column : result.table) {
+    for (const TextColumn& column : table) {
       const Column& one = ColumnNamed(column.column);
       line.push_back(Has(one, row) ? one.text(row, language) : "");
     }
@@ -125,7 +127,7 @@ std::vector<std::vector<std::string>> TextCells(const Result& result, Language l
 std::string RenderText(const Result& result, Language language) {
   if (result.table.empty()) return result.text + result.notes;
   if (result.rows.empty() && !result.none_text.empty()) return result.text + result.none_text + "\n";
-  return result.text + AlignedTable(TextCells(result, language)) + result.notes;
+  return result.text + AlignedTable(TextCells(result, language, result.table)) + result.notes;
 }
 
 }  // namespace
@@ -169,7 +171,9 @@ std::string JsonObject(const std::vector<Field>& fields) {
 }
 
 std::string TableCells(const Result& result, Language language) {
-  if (result.table.empty()) return "";
+  const bool own = !result.table.empty();
+  const std::vector<TextColumn>& table = own ? result.table : result.cells_table;
+  if (table.empty()) return "";
   // A text's lines, each without its line feed.
   auto lines = [](const std::string& text) {
     std::vector<std::string> list;
@@ -180,7 +184,7 @@ std::string TableCells(const Result& result, Language language) {
     }
     return JsonList(JsonStrings(list));
   };
-  const std::vector<std::vector<std::string>> cells = TextCells(result, language);
+  const std::vector<std::vector<std::string>> cells = TextCells(result, language, table);
   std::vector<std::string> rows;
   for (std::size_t i = 1; i < cells.size(); ++i) rows.push_back(JsonList(JsonStrings(cells[i])));
   std::vector<std::string> data;
@@ -195,9 +199,9 @@ std::string TableCells(const Result& result, Language language) {
     }
     data.push_back(JsonObject(fields));
   }
-  return R"({"caption":)" + lines(result.text) + R"(,"header":)" + JsonList(JsonStrings(cells[0])) + R"(,"rows":)" +
-         JsonList(rows) + R"(,"data":)" + JsonList(data) + R"(,"notes":)" + lines(result.notes) + R"(,"none":)" +
-         JsonString(result.none_text) + "}";
+  return R"({"caption":)" + lines(own ? result.text : result.cells_text) + R"(,"header":)" +
+         JsonList(JsonStrings(cells[0])) + R"(,"rows":)" + JsonList(rows) + R"(,"data":)" + JsonList(data) +
+         R"(,"notes":)" + lines(result.notes) + R"(,"none":)" + JsonString(result.none_text) + "}";
 }
 
 }  // namespace zim
