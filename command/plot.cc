@@ -53,14 +53,13 @@ Nearest NearestOf(const PlotAsked& asked, const PartSource& source) {
 }
 
 // A resistor and its frequency as the texts say them: "6.8 kOhm: 1.062 kHz",
-// and the astable's duty cycle: "6.8 kOhm: 1.062 kHz, 52.38 %".
+// and the astable's duty cycle: "6.8 kOhm: 1.062 kHz, duty 52.38 %".
 std::string Said(const ResultRow& row, Language language) {
   std::string text = ResistanceText(SweptOf(row), language);
   text += ": ";
   text += ScaledText(row.calculation.frequency, Unit::kHertz, language);
   if (row.astable) {
-    text += ", ";
-    text += ColumnNamed("duty_percent").text(row, language);
+    text += Say(language, {", duty {}", ", заполнение {}"}, {ColumnNamed("duty_percent").text(row, language)});
   }
   return text;
 }
