@@ -108,6 +108,13 @@ std::vector<AstablePoint> AstableCircles(const XmlElement& svg, const std::strin
   return circles;
 }
 
+// zim plot astable with `options`.
+XmlElement AstablePicture(const std::vector<std::string>& options) {
+  std::vector<std::string> args = {"plot", "astable"};
+  args.insert(args.end(), options.begin(), options.end());
+  return Picture(args);
+}
+
 TEST(PlotCommandTest, TheAstablesPointsAreWhatCalcAstableGivesAtEachR2) {
   struct Case {
     std::vector<std::string> args;  // after "plot astable"
@@ -122,10 +129,8 @@ TEST(PlotCommandTest, TheAstablesPointsAreWhatCalcAstableGivesAtEachR2) {
       {{"--r1", "2k2", "--c", "47n", "--r-values", "1k 3k3;10k 4k7"}, {}, 4},
   };
   for (const Case& c : kCases) {
-    std::vector<std::string> args = {"plot", "astable"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    SCOPED_TRACE(::testing::PrintToString(args));
-    const XmlElement svg = Picture(args);
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const XmlElement svg = AstablePicture(c.args);
     const auto points = AstableCircles(svg, "points");
     ASSERT_EQ(points.size(), c.points);
     const std::string& r1 = c.args[1];
@@ -170,10 +175,8 @@ TEST(PlotCommandTest, TheAstablesRingsAreTheR2OnEitherSideOfTheOneNeeded) {
       {{"--r1", "100k", "--c", "100n", "--freq", "1k"}, {}, "no R2 gives it, R1 alone gives at most 144.3 Hz"},
   };
   for (const Case& c : kCases) {
-    std::vector<std::string> args = {"plot", "astable"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    SCOPED_TRACE(::testing::PrintToString(args));
-    const XmlElement svg = Picture(args);
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const XmlElement svg = AstablePicture(c.args);
     const auto rings = AstableCircles(svg, "chosen");
     std::vector<std::string> ringed;
     for (const AstablePoint& ring : rings) ringed.push_back(ring.r2);
