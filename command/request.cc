@@ -104,7 +104,8 @@ bool InGroup(Shown shown) {
 // An option given that the command would not use with the others given: one
 // of two alternatives of a choice group in the command's table (--c and
 // --count in solve's "(--c C | --r R | [--c-range ...] [--r-range ...]
-// [--count N])"), or one whose row says what it is not used with.
+// [--count N])"), one whose row says what it is not used with, or one of
+// the astable alone given for another circuit (plot's --r1).
 std::optional<Outcome> UnusedOption(const Request& request) {
   const CommandSpec& command = *request.command;
   const std::span<const CommandOption> options = command.options;
