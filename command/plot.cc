@@ -124,9 +124,11 @@ Plot PlotOf(const Request& request, const PlotAsked& asked, const SweptResistors
       plot.chosen.push_back(PointOf(row, std::move(said)));
     }
     if (nearest.needed) {
-      plot.description += request.Say(
-          {" Wanted {}, needed {} = {}; the nearest values: {}.", " Нужно {}, {} = {}; ближайшие значения: {}."},
-          {wanted, swept, ScaledText(*nearest.needed, Unit::kOhm, language), choices});
+      const std::string values = resistors.series != nullptr ? request.Say({"standard values", "стандартные значения"})
+                                                             : request.Say({"values on hand", "свои значения"});
+      plot.description +=
+          request.Say({" Wanted {}, needed {} = {}; the nearest {}: {}.", " Нужно {}, {} = {}; ближайшие {}: {}."},
+                      {wanted, swept, ScaledText(*nearest.needed, Unit::kOhm, language), values, choices});
     } else {
       // With R2 next to nothing the period is R1's share alone: the
       // frequency highest.
