@@ -45,7 +45,6 @@ Read<CalcParts> ReadCalcParts(const Request& request, const Design& design) {
   const bool diode = request.Get(kDiodeOption) != nullptr;
   if (!design.TwoResistors()) {
     if (request.words.size() > 3) return {std::nullopt, UnexpectedWord(request, 3)};
-    if (diode) return {std::nullopt, OnlyForTheAstable(request, kDiodeOption)};
     const Read<GivenParts> parts = ReadGivenParts(request, 1);
     if (!parts) return {std::nullopt, parts.instead};
     return {CalcParts{CalculatedRow(design, parts->r, parts->c, parts->tolerance),
@@ -110,7 +109,7 @@ Outcome RunCalc(const Request& request) {
 constexpr CommandOption kCalcOptions[] = {
     {&kTolOption, Shown::kOptional},
     {&kKOption, Shown::kOptional},
-    {&kDiodeOption, Shown::kOptional},
+    {.option = &kDiodeOption, .shown = Shown::kOptional, .astable_only = true},
 };
 
 std::string CalcHelp(Language language) {

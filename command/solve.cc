@@ -484,11 +484,6 @@ Outcome RunSolve(const Request& request) {
   const Read<PartSources> sources = ReadPartSources(request, *series);
   if (!sources) return sources.instead;
   if (all) return SolveAll(request, *frequency, *given, *sources, *tolerance);
-  if (!design->TwoResistors()) {
-    for (const OptionSpec* option : {&kDutyOption, &kDutyTolOption, &kDiodeOption}) {
-      if (request.Has(*option)) return OnlyForTheAstable(request, *option);
-    }
-  }
   const Read<std::size_t> count = ReadCount(request, kCount);
   if (!count) return count.instead;
   if (design->TwoResistors()) {
@@ -521,9 +516,9 @@ constexpr CommandOption kSolveOptions[] = {
     {&kCCombineFlag, Shown::kOptional, true},
     {&kTolOption, Shown::kOptional},
     {&kKOption, Shown::kOptional, true},
-    {&kDutyOption, Shown::kOptional},
-    {&kDutyTolOption, Shown::kOptional},
-    {&kDiodeOption, Shown::kOptional},
+    {.option = &kDutyOption, .shown = Shown::kOptional, .astable_only = true},
+    {.option = &kDutyTolOption, .shown = Shown::kOptional, .astable_only = true},
+    {.option = &kDiodeOption, .shown = Shown::kOptional, .astable_only = true},
 };
 
 std::string SolveHelp(Language language) {
