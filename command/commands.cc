@@ -30,8 +30,11 @@ std::string UsageLine(const CommandSpec& command) {
   const auto options = command.options;
   for (std::size_t i = 0; i < options.size(); ++i) {
     const CommandOption& one = options[i];
-    const std::string written =
-        std::string(one.option->name) + (one.option->flag() ? "" : " " + std::string(one.option->metavar));
+    std::string written(one.option->name);
+    if (!one.option->flag()) {
+      written += ' ';
+      written += one.option->metavar;
+    }
     const bool opens = InGroup(one.shown) && (i == 0 || !InGroup(options[i - 1].shown));
     const bool after_choice = i > 0 && options[i - 1].shown == Shown::kChoice;
     switch (one.shown) {

@@ -33,6 +33,7 @@ struct CommandSpec {
   std::string (*help)(Language language);  // what it does, with an example
   std::size_t more_words = 0;              // words it may take beyond word_count (the astable's R2)
   bool hidden = false;                     // left out of the help's list and the completions
+  bool one_resistor = false;               // takes the circuits with one R1 only (not the astable)
 };
 
 extern const CommandSpec kCalcCommand;

@@ -43,13 +43,16 @@ std::vector<std::string> ShownCommands() {
   return names;
 }
 
-// What a word named `name` in a usage line can be: a circuit, a command
-// (help's topic) or a shell by its metavar; a word in small letters is
-// itself (help's "circuits", calc's "astable"); a value (R, C) nothing.
-std::vector<std::string> CandidatesOf(std::string_view name) {
+// What a word named `name` in a usage line of `command` can be: a circuit
+// it takes, a command (help's topic) or a shell by its metavar; a word in
+// small letters is itself (help's "circuits", calc's "astable"); a value
+// (R, C) nothing.
+std::vector<std::string> CandidatesOf(const CommandSpec& command, std::string_view name) {
   std::vector<std::string> candidates;
   if (name == "CIRCUIT") {
-    for (const Circuit& circuit : AllCircuits()) candidates.emplace_back(circuit.name);
+    for (const Circuit& circuit : AllCircuits()) {
+      if (!command.one_resistor || circuit.resistors == 1) candidates.emplace_back(circuit.name);
+    }
   } else if (name == "COMMAND") {
     candidates = ShownCommands();
   } else if (name == "SHELL") {
@@ -79,7 +82,7 @@ std::vector<std::vector<std::string>> PlacesOf(const CommandSpec& command) {
     while (!word.empty() && (word.back() == ']' || word.back() == ')')) word.remove_suffix(1);
     if (word.empty()) continue;
     if (places.size() <= place) places.resize(place + 1);
-    for (std::string& candidate : CandidatesOf(word)) {
+    for (std::string& candidate : CandidatesOf(command, word)) {
       if (std::find(places[place].begin(), places[place].end(), candidate) == places[place].end()) {
         places[place].push_back(std::move(candidate));
       }
@@ -159,7 +162,11 @@ std::string BashScript() {
     std::string places;
     for (std::size_t i = 0; i < command.places.size(); ++i) {
       if (command.places[i].empty()) continue;
-      places += " " + std::to_string(i) + ") words=\"" + Joined(command.places[i]) + "\" ;;";
+      places += ' ';
+      places += std::to_string(i);
+      places += ") words=\"";
+      places += Joined(command.places[i]);
+      places += "\" ;;";
     }
     if (!places.empty()) words_cases += "      " + command.name + ") case $position in" + places + " esac ;;\n";
   }

@@ -82,6 +82,9 @@ const CommandSpec kTableCommand{
     RunTable,
     {"the frequency for every standard resistor", "частота для каждого стандартного резистора"},
     TableHelp,
+    0,
+    false,
+    true,
 };
 
 }  // namespace zim

@@ -44,6 +44,7 @@ zim solve ne555 --r-series E1|E12 E192
 zim solve ne555 --freq |
 zim --lang ru s|solve
 zim --json calc |nand nor inverter ne555 multivibrator astable
+zim table |nand nor inverter ne555 multivibrator
 zim calc nand |
 zim calc nand 1k 1u --t|--tol
 zim table nand --c 1u --|--c --r-series --r-range --tol --k --json --csv --lang --help --
