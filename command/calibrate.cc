@@ -1,12 +1,12 @@
 // zim calibrate CIRCUIT --r R --c C --measured F (the astable with --r2 R2):
 // the constant of a built circuit, and what it means in the formula.
-#include <cstdio>
 
 #include "command/columns.h"
 #include "command/commands.h"
 #include "command/formulas.h"
 #include "command/output_format.h"
 #include "command/readers.h"
+#include "number/printed_text.h"
 #include "number/to_double.h"
 
 namespace zim {
@@ -60,10 +60,8 @@ Outcome RunCalibrate(const Request& request) {
   result.fields.push_back({"c", JsonNumber(c->si_double)});
   result.fields.push_back({"measured", JsonNumber(measured->si_double)});
   if (r2) result.fields.push_back({"diode", diode ? "true" : "false"});
-  char found[64];
-  std::snprintf(found, sizeof found, "%.6g", k);
-  char ratio[32];
-  std::snprintf(ratio, sizeof ratio, "%.4f", calibration.ratio);
+  const std::string found = GeneralText(k, 6);
+  const std::string ratio = FixedText(calibration.ratio, 4);
   result.text = request.Say({"{}: {}, C1 = {}, measured {}\nk = {} ({} of the book constant {})\n",
                              "{}: {}, C1 = {}, измерено {}\nk = {} ({} от постоянной по справочнику {})\n"},
                             {design->circuit->name, parts, CapacitanceText(*c, language),

@@ -2,11 +2,11 @@
 #include "command/columns.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "command/formulas.h"
 #include "command/output_format.h"
+#include "number/printed_text.h"
 #include "number/to_double.h"
 
 namespace zim {
@@ -236,9 +236,7 @@ std::string LowText(const ResultRow& row, Language language) {
   return ScaledText(Astable(row).low, Unit::kSecond, language);
 }
 std::string DutyText(const ResultRow& row, Language /*language*/) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f %%", Astable(row).duty_percent);
-  return text;
+  return FixedText(Astable(row).duty_percent, 2) + " %";
 }
 std::string DiodeText(const ResultRow& row, Language language) {
   return Say(language, Astable(row).diode ? Phrase{"yes", "да"} : Phrase{"no", "нет"});

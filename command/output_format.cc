@@ -3,11 +3,11 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "number/decimal_output.h"
+#include "number/printed_text.h"
 #include "number/shortest_double.h"
 #include "screen/utf8.h"
 
@@ -78,13 +78,13 @@ std::string QuotedValue(std::string_view text) {
   auto escape = [&quoted](std::string_view bytes) {
     for (const char byte : bytes) {
       const char name = EscapeName(byte);
-      char escaped[8];
+      quoted += '\\';
       if (name != 0) {
-        std::snprintf(escaped, sizeof escaped, "\\%c", name);
+        quoted += name;
       } else {
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(byte));
+        quoted += 'x';
+        quoted += ZeroPaddedHex(static_cast<unsigned char>(byte), 2, false);
       }
-      quoted += escaped;
     }
   };
   std::size_t pos = 0;
@@ -115,9 +115,8 @@ std::string JsonString(std::string_view utf8) {
       out += '\\';
       out += c;
     } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      out += escape;
+      out += "\\u";
+      out += ZeroPaddedHex(byte, 4, false);
     } else {
       out += c;
     }
@@ -146,16 +145,15 @@ std::string ScaledText(double x, Unit unit, Language language) {
   if (x == 0) return "0 " + name;
   // Four significant digits first, so that the rounding decides the prefix
   // (999.96 is 1.000 k).
-  char text[40];
-  std::snprintf(text, sizeof text, "%.3e", x);
-  const char* e = std::strchr(text, 'e');
-  const int power = std::atoi(e + 1);
+  const std::string text = ExponentText(x, 3);
+  const std::size_t e = text.find('e');
+  const int power = std::atoi(text.c_str() + e + 1);
   const SiPrefix* prefix = PrefixOfPower(power);
-  if (prefix == nullptr) return std::string(text) + " " + name;
+  if (prefix == nullptr) return text + " " + name;
   // The four digits with the point after the first 1 to 3 of them.
   std::string digits;
-  for (const char* c = text; c < e; ++c) {
-    if (*c >= '0' && *c <= '9') digits += *c;
+  for (std::size_t i = 0; i < e; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') digits += text[i];
   }
   const std::size_t whole = static_cast<std::size_t>(power - prefix->power) + 1;
   std::string number(x < 0 ? "-" : "");
@@ -176,9 +174,8 @@ std::string PartText(const ExactDecimal& si, Unit unit, Language language) {
 }
 
 std::string ErrorPercentText(double percent) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%+.3f %%", percent);
-  return text;
+  const std::string digits = FixedText(percent, 3);
+  return (digits[0] == '-' ? "" : "+") + digits + " %";
 }
 
 std::string ScreenDigits(const Extended& x, NumberField field) {

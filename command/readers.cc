@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "command/columns.h"
 #include "command/command_status.h"
 #include "command/commands.h"
 #include "command/output_format.h"
 #include "number/decimal_input.h"
+#include "number/printed_text.h"
 #include "number/to_double.h"
 #include "program/circuits.h"
 #include "screen/utf8.h"
@@ -445,8 +445,7 @@ std::string ChoiceLists(Language language, std::span<const CommandSpec* const> c
 }
 
 Outcome StopOutcome(const Request& request, const Design& design, const CalculationStop& stop) {
-  char code[8];
-  std::snprintf(code, sizeof code, "%03d", stop.code);
+  const std::string code = ZeroPaddedDecimal(stop.code, 3);
   const Phrase name = stop.code == kStatusDivisionByZero ? Phrase{"division by zero", "деление на ноль"}
                                                          : Phrase{"floating point overflow", "переполнение"};
   Outcome outcome;

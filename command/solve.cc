@@ -5,7 +5,6 @@
 // frequency and a duty cycle; `solve all`, the best of every circuit that
 // takes one R1 and one C1.
 #include <algorithm>
-#include <cstdio>
 #include <tuple>
 
 #include "command/columns.h"
@@ -15,6 +14,7 @@
 #include "command/ordering.h"
 #include "command/output_format.h"
 #include "command/readers.h"
+#include "number/printed_text.h"
 
 namespace zim {
 
@@ -279,9 +279,7 @@ Candidates CandidatesWithin(const PartSource& source, const PartRange& range, st
 
 // "60", "2.5": a percentage as the headings write it.
 std::string PercentText(double percent) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", percent);
-  return text;
+  return GeneralText(percent, 6);
 }
 
 // The astable: R1 and R2 from the resistor source in its range, C1 given or

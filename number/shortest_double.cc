@@ -10,6 +10,7 @@
 #include <limits>
 #include <span>
 
+#include "number/printed_text.h"
 #include "number/wide_integer.h"
 
 namespace zim {
@@ -146,34 +147,7 @@ std::string JsonNumberText(double x) {
   const ShortestDecimal d = ShortestDigits(x);
   char digits[20];
   const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, d.digits).ptr - digits);
-  const int power = d.exponent;
-  // At most a sign, 17 digits, a point, and "e-324" or "0.0000".
-  char text[32];
-  char* out = text;
-  if (d.negative) *out++ = '-';
-  if (power < -4 || power >= std::max(15, n)) {
-    *out++ = digits[0];
-    if (n > 1) *out++ = '.';
-    out = std::copy(digits + 1, digits + n, out);
-    *out++ = 'e';
-    *out++ = power < 0 ? '-' : '+';
-    const int magnitude = power < 0 ? -power : power;
-    if (magnitude < 10) *out++ = '0';
-    out = std::to_chars(out, text + sizeof text, magnitude).ptr;
-  } else if (power < 0) {
-    *out++ = '0';
-    *out++ = '.';
-    out = std::fill_n(out, -power - 1, '0');
-    out = std::copy(digits, digits + n, out);
-  } else {
-    // The digits, zeros up to the units, and the point before any digit
-    // beyond them.
-    for (int i = 0; i < std::max(n, power + 1); ++i) {
-      if (i == power + 1) *out++ = '.';
-      *out++ = i < n ? digits[i] : '0';
-    }
-  }
-  return std::string(text, out);
+  return GeneralLayout(d.negative, std::string_view(digits, static_cast<std::size_t>(n)), d.exponent, std::max(15, n));
 }
 
 }  // namespace zim

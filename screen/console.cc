@@ -1,10 +1,10 @@
 // The console operations over the screen model.
 #include "screen/console.h"
 
-#include <cstdio>
 #include <string>
 
 #include "number/decimal_output.h"
+#include "number/printed_text.h"
 #include "screen/cp866.h"
 #include "screen/exit_status.h"
 #include "screen/program_stop.h"
@@ -25,10 +25,8 @@ void Console::BreakStop() {
 }
 
 void Console::RunTimeErrorStop(int code) {
-  char number[8];
-  std::snprintf(number, sizeof number, "%03d", code % 1000);
-  char address[16];
-  std::snprintf(address, sizeof address, "%04X:%04X", address_.segment, address_.offset);
+  const std::string number = ZeroPaddedDecimal(code % 1000, 3);
+  const std::string address = ZeroPaddedHex(address_.segment, 4, true) + ":" + ZeroPaddedHex(address_.offset, 4, true);
   WriteText(ToCp866("Ошибка выполнения ") + number + ToCp866(" по адресу ") + address + ".\r\n");
   throw ProgramStop{code};
 }

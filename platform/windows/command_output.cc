@@ -128,7 +128,10 @@ CommandContext WindowsCommandContext() {
   context.platform = Platform::kWindowsConsole;
   context.commands = Commands();
   context.version = ZIM_VERSION;
-  context.read_file = ReadWholeFile;
+  // A lambda rather than the function itself: a function pointer held in a
+  // std::function brings the runtime's type descriptions of pointers,
+  // functions and every fundamental type into zim.exe (about 5 KB).
+  context.read_file = [](const std::string& name) { return ReadWholeFile(name); };
   if ((GetUserDefaultUILanguage() & 0x3FF) == kRussianPrimaryLanguage) context.language = Language::kRussian;
   return context;
 }

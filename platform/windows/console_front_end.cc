@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
 
 #include "screen/cp866.h"
 #include "screen/viewport.h"
@@ -49,10 +48,33 @@ WORD AttributeOf(const Cell& cell, int blank_text_color) {
 // Piped input is read on a thread of its own, so that the main thread can
 // wait for the bytes and for the break key at once.
 struct ConsoleFrontEnd::PipeReader {
-  std::mutex lock;
+  SlimLock lock;
   std::vector<unsigned char> bytes;
   bool ended = false;
+  HANDLE input = nullptr;
+  HANDLE wake = nullptr;
 };
+
+// Reads until the pipe ends, handing the bytes over and waking the main
+// thread each time. `context` is a std::shared_ptr<PipeReader> of its own,
+// which it frees when done.
+DWORD WINAPI ConsoleFrontEnd::ReadPipe(void* context) {
+  const std::unique_ptr<std::shared_ptr<PipeReader>> owned(static_cast<std::shared_ptr<PipeReader>*>(context));
+  PipeReader& reader = **owned;
+  unsigned char buffer[4096];
+  for (;;) {
+    DWORD count = 0;
+    const bool ok = ReadFile(reader.input, buffer, sizeof buffer, &count, nullptr) != 0;
+    const std::lock_guard<SlimLock> guard(reader.lock);
+    if (!ok || count == 0) {
+      reader.ended = true;
+      SetEvent(reader.wake);
+      return 0;
+    }
+    reader.bytes.insert(reader.bytes.end(), buffer, buffer + count);
+    SetEvent(reader.wake);
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Taking over and giving back
@@ -87,24 +109,13 @@ ConsoleFrontEnd::ConsoleFrontEnd() {
     SetConsoleMode(input_, mode);
   } else {
     auto reader = std::make_shared<PipeReader>();
+    reader->input = input_;
+    reader->wake = wake_;
     pipe_ = reader;
-    const HANDLE input = input_;
-    const HANDLE wake = wake_;
-    std::thread([reader, input, wake] {
-      unsigned char buffer[4096];
-      for (;;) {
-        DWORD count = 0;
-        const bool ok = ReadFile(input, buffer, sizeof buffer, &count, nullptr) != 0;
-        std::lock_guard<std::mutex> guard(reader->lock);
-        if (!ok || count == 0) {
-          reader->ended = true;
-          SetEvent(wake);
-          return;
-        }
-        reader->bytes.insert(reader->bytes.end(), buffer, buffer + count);
-        SetEvent(wake);
-      }
-    }).detach();
+    auto* context = new std::shared_ptr<PipeReader>(reader);
+    const HANDLE thread = CreateThread(nullptr, 0, ReadPipe, context, 0, nullptr);
+    if (thread == nullptr) std::abort();  // as a thread that cannot start ends the program
+    CloseHandle(thread);
   }
   UpdateSize();
 }
@@ -152,7 +163,7 @@ void ConsoleFrontEnd::HandOver() {
 }
 
 void ConsoleFrontEnd::Restore() {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<SlimLock> guard(lock_);
   if (restored_) return;
   restored_ = true;
   HandOver();
@@ -191,7 +202,7 @@ std::optional<Input> ConsoleFrontEnd::Read() {
     if (resized_ && !restored_) {
       // Resized while a key is awaited: the screen is redrawn now.
       resized_ = false;
-      std::lock_guard<std::mutex> guard(lock_);
+      std::lock_guard<SlimLock> guard(lock_);
       UpdateSize();
       front_valid_ = false;
       terminal_.Forget();
@@ -253,7 +264,7 @@ void ConsoleFrontEnd::TakePipedBytes() {
   std::vector<unsigned char> bytes;
   bool ended = false;
   {
-    std::lock_guard<std::mutex> guard(pipe_->lock);
+    std::lock_guard<SlimLock> guard(pipe_->lock);
     bytes.swap(pipe_->bytes);
     ended = pipe_->ended;
   }
@@ -284,7 +295,7 @@ void ConsoleFrontEnd::UpdateSize() {
 }
 
 void ConsoleFrontEnd::Present(const Screen& screen) {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<SlimLock> guard(lock_);
   if (restored_) return;
   last_screen_ = screen;
   Draw();

@@ -44,6 +44,18 @@
 
 namespace zim::windows {
 
+// A lock of the Windows API, taken through std::lock_guard: the C++
+// library's std::mutex and std::thread would bring a threads library of
+// their own into zim.exe.
+class SlimLock {
+ public:
+  void lock() { AcquireSRWLockExclusive(&lock_); }
+  void unlock() { ReleaseSRWLockExclusive(&lock_); }
+
+ private:
+  SRWLOCK lock_ = SRWLOCK_INIT;
+};
+
 class ConsoleFrontEnd : public FrontEnd {
  public:
   ConsoleFrontEnd();
@@ -74,6 +86,8 @@ class ConsoleFrontEnd : public FrontEnd {
 
  private:
   struct PipeReader;
+  // The pipe reader's thread.
+  static DWORD WINAPI ReadPipe(void* context);
 
   void ReadInput();
   void TakeConsoleEvents();
@@ -98,7 +112,7 @@ class ConsoleFrontEnd : public FrontEnd {
   bool have_saved_cursor_ = false;
   WORD saved_attributes_ = 7;
 
-  std::mutex lock_;  // the console, between the main thread and the control handler
+  SlimLock lock_;  // the console, between the main thread and the control handler
   bool restored_ = false;
 
   // Input.

@@ -16,6 +16,10 @@ int main() {
   zim::windows::ConsoleFrontEnd console;
   std::string error;
   const int status = zim::RunProgram(console, error);
-  if (!error.empty()) std::fprintf(stderr, "zim: %s\n", error.c_str());
+  if (!error.empty()) {
+    std::fputs("zim: ", stderr);
+    std::fputs(error.c_str(), stderr);
+    std::fputs("\n", stderr);
+  }
   return status;
 }
