@@ -247,6 +247,9 @@ AstableNearest NearestR2(const Design& design, bool diode, const Value& frequenc
   const AstableDesign astable{design.k, diode};
   std::optional<CalculationStop> first_stop;
   std::optional<AstableRow> exact;
+  // The single parts below and above it, the smaller error first, then the
+  // smaller R2.
+  std::optional<AstableRow> sides[2];
   for (const Candidate& candidate : source.Around(needed)) {
     AstableRow row = CalculateAstableRow(astable, r1, ValueOfCandidate(candidate, Quantity::kResistance), c);
     if (row.outcome.stop) {
@@ -258,19 +261,18 @@ AstableNearest NearestR2(const Design& design, bool diode, const Value& frequenc
       row.error_percent = 0;
       exact = std::move(row);
     } else {
-      nearest.choices.push_back(std::move(row));
+      sides[sides[0] ? 1 : 0] = std::move(row);
     }
   }
-  std::sort(nearest.choices.begin(), nearest.choices.end(), [](const AstableRow& a, const AstableRow& b) {
-    if (RankingKey(a.error_percent) != RankingKey(b.error_percent)) {
-      return RankingKey(a.error_percent) < RankingKey(b.error_percent);
-    }
-    return CompareDecimal(a.r2.decimal, b.r2.decimal) < 0;
-  });
-  if (exact) {
-    // Nothing comes nearer: it, and the better of its neighbours.
-    if (nearest.choices.size() > 1) nearest.choices.resize(1);
-    nearest.choices.insert(nearest.choices.begin(), std::move(*exact));
+  if (sides[1] && (RankingKey(sides[1]->error_percent) < RankingKey(sides[0]->error_percent) ||
+                   (RankingKey(sides[1]->error_percent) == RankingKey(sides[0]->error_percent) &&
+                    CompareDecimal(sides[1]->r2.decimal, sides[0]->r2.decimal) < 0))) {
+    std::swap(sides[0], sides[1]);
+  }
+  // The one needed exactly, when there is one: nothing comes nearer; it, and
+  // the better of its neighbours.
+  for (std::optional<AstableRow>* row : {&exact, &sides[0], &sides[1]}) {
+    if (*row && nearest.choices.size() < (exact ? 2u : 3u)) nearest.choices.push_back(std::move(**row));
   }
   if (nearest.choices.empty()) nearest.stop = first_stop;
   return nearest;

@@ -86,7 +86,7 @@ struct AstableSolution {
 // duty at an end of the tolerance is in. The first `count`.
 AstableSolution SolveAstable(const AstableDesign& design, const Value& frequency, const AstableRequest& request);
 
-// The R2 of `source` next to the one that `frequency` needs with R1 and C,
+// The R2 of `source` (single parts) next to the one that `frequency` needs with R1 and C,
 // for the picture against R2: the exact quotient (1 - f k C R1) / (m f k C)
 // of the decimals given (k as the design gives it, m = 2, or 1 with the
 // diode), then the candidates just below and just above it, the smaller

@@ -93,16 +93,14 @@ Outcome RunCalc(const Request& request) {
   }
   result.rows.push_back(row);
   result.notes = WarningNotes(result.rows, request.language);
-  result.cells_table =
-      row.astable ? std::vector<TextColumn>{{"r1", ""}, {"r2", ""}} : std::vector<TextColumn>{{"r", ""}};
-  for (const char* name : {"c", "screen.frequency", "screen.period", "frequency", "period"}) {
-    result.cells_table.push_back({name, ""});
+  // The page's row: the columns a row of this circuit has, in the order of
+  // the text's lines.
+  for (const std::string_view name : {"r", "r1", "r2", "c", "screen.frequency", "screen.period", "frequency", "period",
+                                      "high", "low", "duty_percent", "band"}) {
+    if (Has(ColumnNamed(name), row)) result.table.push_back({name, ""});
   }
-  if (row.astable) {
-    for (const char* name : {"high", "low", "duty_percent"}) result.cells_table.push_back({name, ""});
-  }
-  if (row.band) result.cells_table.push_back({"band", ""});
-  AddWarningColumn(result, &Result::cells_table);
+  AddWarningColumn(result);
+  result.lines_text = true;
   return ResultOutcome(std::move(result));
 }
 

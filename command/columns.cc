@@ -393,10 +393,10 @@ ResultRow ChoiceRow(const Design& design, const PartChoice& choice, const std::o
   return row;
 }
 
-void AddWarningColumn(Result& result, std::vector<TextColumn> Result::*table) {
+void AddWarningColumn(Result& result) {
   if (std::any_of(result.rows.begin(), result.rows.end(),
                   [](const ResultRow& row) { return row.warnings && !row.warnings->empty(); })) {
-    (result.*table).push_back({"warnings", ""});
+    result.table.push_back({"warnings", ""});
   }
 }
 

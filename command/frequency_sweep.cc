@@ -21,44 +21,37 @@ const Value& SweptOf(const ResultRow& row) {
   return row.astable ? row.astable->r2 : row.calculation.r;
 }
 
-Sweep SweepResistor(const RowOfResistor& row_of, const ValuesWithin& values, const SweepSpan& span) {
-  Sweep sweep;
-  sweep.r_low = span.low;
-  sweep.r_high = span.high;
-  for (const Value& r : span.take_in) {
-    if (CompareDecimal(r.decimal, sweep.r_low.decimal) < 0) sweep.r_low = r;
-    if (CompareDecimal(r.decimal, sweep.r_high.decimal) > 0) sweep.r_high = r;
+std::pair<Value, Value> Widened(const Value& low, const Value& high, std::span<const ResultRow> rows) {
+  std::pair<Value, Value> span{low, high};
+  for (const ResultRow& row : rows) {
+    const Value& r = SweptOf(row);
+    if (CompareDecimal(r.decimal, span.first.decimal) < 0) span.first = r;
+    if (CompareDecimal(r.decimal, span.second.decimal) > 0) span.second = r;
   }
-  const ExactDecimal& from = sweep.r_low.decimal;
-  const ExactDecimal& to = sweep.r_high.decimal;
-  const std::vector<ExactDecimal> shown = values(sweep.r_low, sweep.r_high);
-  const std::vector<ExactDecimal> fine = SeriesValuesIn(*FindSeries(kCurveSeries), from, to);
+  return span;
+}
+
+SweepValues SweepResistor(std::span<const ExactDecimal> shown, const ExactDecimal& low, const ExactDecimal& high) {
+  SweepValues sweep;
+  const std::vector<ExactDecimal> fine = SeriesValuesIn(*FindSeries(kCurveSeries), low, high);
   sweep.curve.reserve(fine.size() + shown.size() + 2);
-  sweep.standard.reserve(shown.size());
-  // Each resistor once, in ascending order, computed once: a value shown
-  // that is also the curve's last one is taken from it.
+  sweep.shown.reserve(shown.size());
+  // Each resistor once, in ascending order: a value shown that is also the
+  // curve's last one is taken from it.
   auto add = [&](const ExactDecimal& decimal, bool is_shown) {
-    if (sweep.curve.empty() || CompareDecimal(SweptOf(sweep.curve.back()).decimal, decimal) != 0) {
-      ResultRow row = row_of(ValueOfDecimal(decimal, Quantity::kResistance));
-      if (const auto stop = row.Stop()) {
-        sweep.stop = stop;
-        return false;
-      }
-      sweep.curve.push_back(std::move(row));
-    }
-    if (is_shown) sweep.standard.push_back(sweep.curve.back());
-    return true;
+    if (sweep.curve.empty() || CompareDecimal(sweep.curve.back(), decimal) != 0) sweep.curve.push_back(decimal);
+    if (is_shown) sweep.shown.push_back(sweep.curve.size() - 1);
   };
   // Both lists lie within the ends and are ascending: merged between them.
-  if (!add(from, false)) return sweep;
+  add(low, false);
   auto next_fine = fine.begin();
   auto next_shown = shown.begin();
   while (next_fine != fine.end() || next_shown != shown.end()) {
     const bool take_shown =
         next_fine == fine.end() || (next_shown != shown.end() && CompareDecimal(*next_shown, *next_fine) <= 0);
-    if (!add(take_shown ? *next_shown++ : *next_fine++, take_shown)) return sweep;
+    add(take_shown ? *next_shown++ : *next_fine++, take_shown);
   }
-  add(to, false);
+  add(high, false);
   return sweep;
 }
 

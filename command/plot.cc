@@ -52,6 +52,13 @@ Nearest NearestOf(const PlotAsked& asked, const PartSource& source) {
   return nearest;
 }
 
+// The picture's rows: the curve's, ascending in the swept resistor, and the
+// places among them of the values shown as points.
+struct Sweep {
+  std::vector<ResultRow> curve;
+  std::vector<std::size_t> standard;
+};
+
 // A resistor and its frequency as the texts say them: "6.8 kOhm: 1.062 kHz",
 // and the astable's duty cycle: "6.8 kOhm: 1.062 kHz, duty 52.38 %".
 std::string Said(const ResultRow& row, Language language) {
@@ -95,7 +102,7 @@ Plot PlotOf(const Request& request, const PlotAsked& asked, const SweptResistors
   plot.curve.reserve(sweep.curve.size());
   for (const ResultRow& row : sweep.curve) plot.curve.push_back(PointOf(row));
   plot.points.reserve(sweep.standard.size());
-  for (const ResultRow& row : sweep.standard) plot.points.push_back(PointOf(row));
+  for (const std::size_t i : sweep.standard) plot.points.push_back(PointOf(sweep.curve[i]));
   plot.points_label = resistors.name;
   const std::string count = std::to_string(sweep.standard.size());
   const std::string points = resistors.series != nullptr
@@ -170,24 +177,25 @@ Outcome RunPlot(const Request& request) {
   if (!resistors) return resistors.instead;
 
   Nearest nearest;
-  SweepSpan span{resistors->range.first, resistors->range.second, {}};
   if (asked.wanted) {
     nearest = NearestOf(asked, resistors->source);
     if (nearest.stop) return StopOutcome(request, asked.design, *nearest.stop);
-    for (const ResultRow& row : nearest.rows) span.take_in.push_back(SweptOf(row));
   }
+  const auto [low, high] = Widened(resistors->range.first, resistors->range.second, nearest.rows);
+  const SweepValues values = SweepResistor(resistors->Within(low, high), low.decimal, high.decimal);
   // Every row with its band, through the stored arithmetic; an end it
   // cannot hold is its stop.
+  Sweep sweep{{}, values.shown};
+  sweep.curve.reserve(values.curve.size());
   const AstableDesign astable{asked.design.k, asked.diode};
-  const RowOfResistor row_of = [&](const Value& r) {
-    if (asked.r1) {
-      return AstableResultRow(asked.design, CalculateAstableRow(astable, *asked.r1, r, asked.c), asked.tolerance);
-    }
-    return CalculatedRow(asked.design, r, asked.c, asked.tolerance);
-  };
-  const Sweep sweep = SweepResistor(
-      row_of, [&](const Value& low, const Value& high) { return resistors->Within(low, high); }, span);
-  if (sweep.stop) return StopOutcome(request, asked.design, *sweep.stop);
+  for (const ExactDecimal& decimal : values.curve) {
+    const Value r = ValueOfDecimal(decimal, Quantity::kResistance);
+    ResultRow row =
+        asked.r1 ? AstableResultRow(asked.design, CalculateAstableRow(astable, *asked.r1, r, asked.c), asked.tolerance)
+                 : CalculatedRow(asked.design, r, asked.c, asked.tolerance);
+    if (const auto stop = row.Stop()) return StopOutcome(request, asked.design, *stop);
+    sweep.curve.push_back(std::move(row));
+  }
   return {kStatusResult, std::nullopt, PlotSvg(PlotOf(request, asked, *resistors, sweep, nearest)), ""};
 }
 
@@ -207,25 +215,19 @@ constexpr CommandOption kPlotOptions[] = {
 std::string PlotHelp(Language language) {
   return Say(language,
              {"A picture, as SVG on standard output, of the frequency of CIRCUIT against\n"
-              "R1 with C1 = C, on logarithmic axes: the curve, and every resistor of the\n"
-              "series ({}) in the range ({}) as a point; --r-values LIST (or @FILE) puts\n"
-              "one's own values there instead, over their own span unless --r-range is\n"
-              "given. With --freq the wanted frequency as a line and the two values next\n"
-              "to the one it needs ringed (the range widened to take them in); with --tol\n"
-              "the band of the tolerances. The astable is drawn against R2 with R1 = --r1,\n"
-              "as calc astable computes it (--diode, --k), each point with its duty cycle.\n"
-              "Example: zim plot ne555 --c 100n --freq 1k --tol 5 > ne555.svg\n"
-              "         zim plot astable --r1 1k --c 100n --freq 1k > astable.svg",
+              "R1 with C1 = C, on logarithmic axes: the curve, every resistor of the series\n"
+              "({}) in the range ({}), or of --r-values, as a point; with --freq the wanted\n"
+              "frequency as a line and the two values next to the one it needs ringed (the\n"
+              "range widened to take them in); with --tol the band of the tolerances. The\n"
+              "astable: against R2 with R1 = --r1, each point with its duty cycle.\n"
+              "Example: zim plot ne555 --c 100n --freq 1k --tol 5 > ne555.svg",
               "Рисунок в формате SVG (на стандартный вывод): частота схемы в зависимости\n"
               "от R1 при C1 = C, оси логарифмические; кривая и точки - резисторы ряда ({})\n"
-              "в диапазоне ({}); --r-values СПИСОК (или @ФАЙЛ) ставит вместо них свои\n"
-              "значения, во всю их ширину, если не задан --r-range. С --freq нужная\n"
-              "частота - линия, два значения рядом с нужным обведены (диапазон\n"
-              "расширяется, чтобы их показать); с --tol разброс при этих допусках.\n"
-              "astable - в зависимости от R2 при R1 = --r1, как считает calc astable\n"
-              "(--diode, --k), у каждой точки её заполнение.\n"
-              "Пример: zim plot ne555 --c 100н --freq 1к --tol 5 > ne555.svg\n"
-              "        zim plot astable --r1 1к --c 100н --freq 1к > astable.svg"},
+              "в диапазоне ({}) или из --r-values; с --freq нужная частота - линия, два\n"
+              "значения рядом с нужным обведены (диапазон расширяется, чтобы их показать);\n"
+              "с --tol разброс при этих допусках. astable: от R2 при R1 = --r1, у точек\n"
+              "заполнение.\n"
+              "Пример: zim plot ne555 --c 100н --freq 1к --tol 5 > ne555.svg"},
              {DefaultResistorSeries().name, kDefaultResistorRange});
 }
 

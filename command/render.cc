@@ -105,18 +105,16 @@ std::string RenderCsv(const Result& result) {
   return out;
 }
 
-// The text view's table (or the page's, `table`): the header row, then a
-// row of cells for each row.
-std::vector<std::vector<std::string>> TextCells(const Result& result, Language language,
-                                                const std::vector<TextColumn>& table) {
+// The text view's table: the header row, then a row of cells for each row.
+std::vector<std::vector<std::string>> TextCells(const Result& result, Language language) {
   std::vector<std::vector<std::string>> cells(1);
-  for (const TextColumn& column : table) {
+  for (const TextColumn& column : result.table) {
     cells[0].push_back(column.header.empty() ? std::string(ColumnNamed(column.column).header.In(language))
                                              : column.header);
   }
   for (const ResultRow& row : result.rows) {
     std::vector<std::string>& line = cells.emplace_back();
-    for (const TextColumn& column : table) {
+    for (const TextColumn& column : result.table) {
       const Column& one = ColumnNamed(column.column);
       line.push_back(Has(one, row) ? one.text(row, language) : "");
     }
@@ -125,9 +123,9 @@ std::vector<std::vector<std::string>> TextCells(const Result& result, Language l
 }
 
 std::string RenderText(const Result& result, Language language) {
-  if (result.table.empty()) return result.text + result.notes;
+  if (result.table.empty() || result.lines_text) return result.text + result.notes;
   if (result.rows.empty() && !result.none_text.empty()) return result.text + result.none_text + "\n";
-  return result.text + AlignedTable(TextCells(result, language, result.table)) + result.notes;
+  return result.text + AlignedTable(TextCells(result, language)) + result.notes;
 }
 
 }  // namespace
@@ -171,9 +169,7 @@ std::string JsonObject(const std::vector<Field>& fields) {
 }
 
 std::string TableCells(const Result& result, Language language) {
-  const bool own = !result.table.empty();
-  const std::vector<TextColumn>& table = own ? result.table : result.cells_table;
-  if (table.empty()) return "";
+  if (result.table.empty()) return "";
   // A text's lines, each without its line feed.
   auto lines = [](const std::string& text) {
     std::vector<std::string> list;
@@ -184,7 +180,7 @@ std::string TableCells(const Result& result, Language language) {
     }
     return JsonList(JsonStrings(list));
   };
-  const std::vector<std::vector<std::string>> cells = TextCells(result, language, table);
+  const std::vector<std::vector<std::string>> cells = TextCells(result, language);
   std::vector<std::string> rows;
   for (std::size_t i = 1; i < cells.size(); ++i) rows.push_back(JsonList(JsonStrings(cells[i])));
   std::vector<std::string> data;
@@ -199,7 +195,7 @@ std::string TableCells(const Result& result, Language language) {
     }
     data.push_back(JsonObject(fields));
   }
-  return R"({"caption":)" + lines(own ? result.text : result.cells_text) + R"(,"header":)" +
+  return R"({"caption":)" + lines(result.lines_text ? result.cells_text : result.text) + R"(,"header":)" +
          JsonList(JsonStrings(cells[0])) + R"(,"rows":)" + JsonList(rows) + R"(,"data":)" + JsonList(data) +
          R"(,"notes":)" + lines(result.notes) + R"(,"none":)" + JsonString(result.none_text) + "}";
 }

@@ -74,10 +74,10 @@ struct Result {
   std::vector<TextColumn> table;  // text: the table's columns; none, no table
   std::string none_text;          // text: the line instead of the table when there are no rows
   std::string notes;              // text: the lines after the table
-  // A page's table of a result whose text lays its rows out otherwise (calc's
-  // lines, one value each): the lines before it and its columns.
+  // A result whose text lays its row out otherwise (calc's lines, one value
+  // each): `table` is the page's alone, under the lines `cells_text`.
+  bool lines_text = false;
   std::string cells_text;
-  std::vector<TextColumn> cells_table;
 };
 
 struct Outcome {
@@ -103,9 +103,9 @@ ResultRow CalculatedRow(const Design& design, const Value& r, const Value& c,
 ResultRow ChoiceRow(const Design& design, const PartChoice& choice, const std::optional<Tolerance>& tolerance,
                     bool pairs);
 
-// The text view's column of the warnings, at the end of the table (or of
-// the page's, `table`), when any row has one.
-void AddWarningColumn(Result& result, std::vector<TextColumn> Result::*table = &Result::table);
+// The text view's column of the warnings, at the end of the table, when
+// any row has one.
+void AddWarningColumn(Result& result);
 
 // An astable's calculation as a row of a result, with the band of the
 // tolerances when there are any and, unless the arithmetic stopped, what of

@@ -296,6 +296,13 @@ TEST(PlotCommandTest, StopsAndRefusalsAsTheOtherCommandsHaveThem) {
       {{"plot", "astable", "--r1", "1k", "--c", "1E-40"}, kStatusUnusableValue, "run-time error 200"},
       {{"plot", "astable", "--r1", "1k", "--c", "1u", "--freq", "1E39"}, kStatusUnusableValue, "run-time error 205"},
       {{"plot", "astable", "--r1", "1E39", "--c", "1u"}, kStatusUnusableValue, "run-time error 205"},
+      // The calculation holds; the band's low end of the parts is stored as zero.
+      {{"plot", "astable", "--r1", "1e-30", "--c", "1u", "--r-range", "1e-30..1e-30", "--tol", "99.9999999"},
+       kStatusUnusableValue,
+       "run-time error 200"},
+      {{"plot", "nand", "--c", "1u", "--r-range", "1e-30..1e-30", "--tol", "99.9999999"},
+       kStatusUnusableValue,
+       "run-time error 200"},
       {{"plot", "astable", "--r1", "1k", "--c", "1u", "--r2", "1k"}, kStatusUsage, "unknown option '--r2'"},
       // The values are read first, so that a bad one gets its own message.
       {{"plot", "nand", "--c", "x", "--json"}, kStatusUsage, "--c 'x' is not a capacitance"},
