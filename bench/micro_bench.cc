@@ -10,15 +10,22 @@
 //    command's JSON writes (parts, frequencies, periods, errors) and for
 //    doubles of any magnitude (random bits, the big integers at their
 //    longest); JsonNumberText: the same values' whole JSON text.
+//  - PanelKeys/...: what the browser page's design panel runs for the keys
+//    of a frequency typed digit by digit, as the page runs it (the table's
+//    cells and the CSV too, and the plot where the form gives C), for each
+//    form the browser benchmark types in: the time of all six answers.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "ansi/frame_writer.h"
+#include "command/command_line.h"
+#include "command/commands.h"
 #include "number/shortest_double.h"
 #include "program/session.h"
 #include "screen/input.h"
@@ -154,6 +161,64 @@ void JsonNumberTextCommandValues(benchmark::State& state) {
   }
 }
 BENCHMARK(JsonNumberTextCommandValues)->Name("JsonNumberText/command_values");
+
+// The forms of bench/web_bench.py's panel cases: the command's words but the
+// frequency, and the plot's where the form gives C.
+struct PanelForm {
+  const char* name;
+  std::vector<std::string> solve;
+  std::vector<std::string> plot;  // empty: no picture
+};
+
+const std::vector<PanelForm>& PanelForms() {
+  static const std::vector<PanelForm> forms = {
+      {"c_given", {"solve", "ne555", "--json", "--c=100n"}, {"plot", "ne555", "--c=100n", "--r-series=E24"}},
+      {"neither_part", {"solve", "nand", "--json"}, {}},
+      {"neither_part_e192_e96", {"solve", "nand", "--json", "--r-series=E192", "--c-series=E96"}, {}},
+      {"astable_duty", {"solve", "astable", "--json", "--duty=60"}, {}},
+      {"values_on_hand_joined",
+       {"solve", "ne555", "--json", "--c=100n", "--r-values=1k;2k2;3k3;4k7;6k8;8k2;10k;15k;22k;33k;47k;68k",
+        "--r-combine"},
+       {"plot", "ne555", "--c=100n", "--r-series=E24"}},
+      {"every_circuit", {"solve", "all", "--json", "--c=100n"}, {"plot", "all", "--c=100n", "--r-series=E24"}},
+  };
+  return forms;
+}
+
+// What the page runs for the form with `typed` in its frequency field.
+void RunPanel(const PanelForm& form, const std::string& typed) {
+  static const zim::CommandSpec* const kCommands[] = {&zim::kSolveCommand, &zim::kCompareCommand, &zim::kPlotCommand};
+  zim::CommandContext context;
+  context.version = "bench";
+  context.table_cells = true;
+  context.csv_too = true;
+  context.commands = kCommands;
+  for (const std::vector<std::string>* words : {&form.plot, &form.solve}) {
+    if (words->empty()) continue;
+    std::vector<std::string> args = *words;
+    args.push_back("--freq=" + typed);
+    benchmark::DoNotOptimize(zim::RunCommandLine(args, context));
+  }
+}
+
+// The frequency typed key by key, as the browser benchmark types it: an
+// iteration is every key's answer, one after the other.
+void PanelKeys(benchmark::State& state, const PanelForm& form) {
+  const std::string frequency = "1234.5";
+  for (auto _ : state) {
+    for (std::size_t keys = 1; keys <= frequency.size(); ++keys) RunPanel(form, frequency.substr(0, keys));
+  }
+  state.counters["keys"] = static_cast<double>(frequency.size());
+}
+
+const bool kPanelRegistered = [] {
+  for (const PanelForm& form : PanelForms()) {
+    benchmark::RegisterBenchmark((std::string("PanelKeys/") + form.name).c_str(), [&form](benchmark::State& state) {
+      PanelKeys(state, form);
+    })->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 }  // namespace
 

@@ -108,17 +108,17 @@ AstableSolution SolveAstable(const AstableDesign& design, const Value& frequency
   auto bound = [&] {
     return request.count > 0 && best_certain.size() >= request.count ? best_certain.top() + 2 * kErrorMargin : kNone;
   };
-  std::vector<Estimate> estimates;
-  for (std::size_t ci = 0; ci < c.value.size(); ++ci) {
-    // R1 + m * R2 as the wanted frequency needs it.
-    const double sum = 1 / (wanted * k * c.value[ci]);
-    if (!std::isfinite(sum) || !(sum > 0)) continue;
-    auto try_r2 = [&](std::size_t ri) {
-      Tried tried;
-      const double r2_value = r2.value[ri];
-      auto duty_of = [&](std::size_t i) { return DutyEstimate(design.diode, r1.value[i], r2_value); };
-      // The duty grows with R1: the R1 whose duty can lie within the
-      // tolerance are those from `first` to before `last`.
+  // The duty grows with R1, and does not depend on C: for each R2 the R1
+  // whose duty can lie within the tolerance are those from `first` to before
+  // `last`.
+  struct DutyRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+  };
+  std::vector<DutyRange> duty_ranges(r2.value.size(), DutyRange{0, r1.value.size()});
+  if (request.duty) {
+    for (std::size_t ri = 0; ri < r2.value.size(); ++ri) {
+      auto duty_of = [&](std::size_t i) { return DutyEstimate(design.diode, r1.value[i], r2.value[ri]); };
       const auto at = [&](double duty, bool upper) {
         std::size_t low = 0, high = r1.value.size();
         while (low < high) {
@@ -132,8 +132,19 @@ AstableSolution SolveAstable(const AstableDesign& design, const Value& frequency
         }
         return low;
       };
-      const std::size_t first = request.duty ? at(duty_low - kDutyMargin, false) : 0;
-      const std::size_t last = request.duty ? at(duty_high + kDutyMargin, true) : r1.value.size();
+      duty_ranges[ri] = {at(duty_low - kDutyMargin, false), at(duty_high + kDutyMargin, true)};
+    }
+  }
+  std::vector<Estimate> estimates;
+  for (std::size_t ci = 0; ci < c.value.size(); ++ci) {
+    // R1 + m * R2 as the wanted frequency needs it.
+    const double sum = 1 / (wanted * k * c.value[ci]);
+    if (!std::isfinite(sum) || !(sum > 0)) continue;
+    auto try_r2 = [&](std::size_t ri) {
+      Tried tried;
+      const double r2_value = r2.value[ri];
+      auto duty_of = [&](std::size_t i) { return DutyEstimate(design.diode, r1.value[i], r2_value); };
+      const auto [first, last] = duty_ranges[ri];
       if (first >= last) return tried;
       // The R1 just below and just above the one needed give the smallest
       // errors on each side; clipped to the duty's R1, the end nearest it.

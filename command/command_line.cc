@@ -3,6 +3,8 @@
 // end's writers.
 #include "command/command_line.h"
 
+#include <tuple>
+
 #include "command/commands.h"
 #include "command/render.h"
 #include "command/request.h"
@@ -16,8 +18,11 @@ CommandOutput RunCommandLine(const std::vector<std::string>& args, const Command
   if (request && request->refused_format && outcome.status != kStatusUsage) outcome = *request->refused_format;
   CommandOutput output{outcome.status, outcome.out, outcome.err, "", ""};
   if (request && outcome.result) {
-    output.out = Render(*outcome.result, request->format, request->language);
-    if (context.table_cells) output.table = TableCells(*outcome.result, request->language);
+    if (context.table_cells) {
+      std::tie(output.out, output.table) = RenderWithCells(*outcome.result, request->format, request->language);
+    } else {
+      output.out = Render(*outcome.result, request->format, request->language);
+    }
     if (context.csv_too && request->command->formats == Formats::kCsvAndJson) {
       output.csv = Render(*outcome.result, OutputFormat::kCsv, request->language);
     }

@@ -2,6 +2,7 @@
 #include "command/render.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "command/columns.h"
 #include "command/output_format.h"
@@ -50,13 +51,22 @@ std::string JsonMembers(const std::vector<Field>& fields, std::size_t begin, std
   return out;
 }
 
-std::string RenderJson(const Result& result) {
+// Each row's JSON members.
+using RowsFields = std::vector<std::vector<Field>>;
+RowsFields FieldsOfRows(const Result& result) {
+  RowsFields fields;
+  fields.reserve(result.rows.size());
+  for (const ResultRow& row : result.rows) fields.push_back(RowFields(row));
+  return fields;
+}
+
+std::string RenderJson(const Result& result, const RowsFields& rows_fields) {
   std::string json(1, '{');
   json += JsonMembers(result.fields, 0, result.fields.size(), 0);
   if (!result.rows_name.empty()) {
     std::vector<std::string> rows;
     rows.reserve(result.rows.size());
-    for (const ResultRow& row : result.rows) rows.push_back(JsonObject(RowFields(row)));
+    for (const std::vector<Field>& fields : rows_fields) rows.push_back(JsonObject(fields));
     if (!result.fields.empty()) json += ",";
     json += JsonString(result.rows_name) + ":" + JsonList(rows);
   }
@@ -133,7 +143,7 @@ std::string RenderText(const Result& result, Language language) {
 std::string Render(const Result& result, OutputFormat format, Language language) {
   switch (format) {
     case OutputFormat::kJson:
-      return RenderJson(result);
+      return RenderJson(result, FieldsOfRows(result));
     case OutputFormat::kCsv:
       return RenderCsv(result);
     case OutputFormat::kText:
@@ -168,7 +178,9 @@ std::string JsonObject(const std::vector<Field>& fields) {
   return object + "}";
 }
 
-std::string TableCells(const Result& result, Language language) {
+namespace {
+
+std::string TableCellsOf(const Result& result, Language language, const RowsFields& rows_fields) {
   if (result.table.empty()) return "";
   // A text's lines, each without its line feed.
   auto lines = [](const std::string& text) {
@@ -184,8 +196,7 @@ std::string TableCells(const Result& result, Language language) {
   std::vector<std::string> rows;
   for (std::size_t i = 1; i < cells.size(); ++i) rows.push_back(JsonList(JsonStrings(cells[i])));
   std::vector<std::string> data;
-  for (const ResultRow& row : result.rows) {
-    std::vector<Field> fields = RowFields(row);
+  for (std::vector<Field> fields : rows_fields) {
     constexpr std::string_view kPercent = "_percent";
     for (std::size_t i = 0, count = fields.size(); i < count; ++i) {
       const std::string& name = fields[i].name;
@@ -198,6 +209,18 @@ std::string TableCells(const Result& result, Language language) {
   return R"({"caption":)" + lines(result.lines_text ? result.cells_text : result.text) + R"(,"header":)" +
          JsonList(JsonStrings(cells[0])) + R"(,"rows":)" + JsonList(rows) + R"(,"data":)" + JsonList(data) +
          R"(,"notes":)" + lines(result.notes) + R"(,"none":)" + JsonString(result.none_text) + "}";
+}
+
+}  // namespace
+
+std::string TableCells(const Result& result, Language language) {
+  return TableCellsOf(result, language, FieldsOfRows(result));
+}
+
+std::pair<std::string, std::string> RenderWithCells(const Result& result, OutputFormat format, Language language) {
+  if (format != OutputFormat::kJson) return {Render(result, format, language), TableCells(result, language)};
+  const RowsFields fields = FieldsOfRows(result);
+  return {RenderJson(result, fields), TableCellsOf(result, language, fields)};
 }
 
 }  // namespace zim

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command/language.h"
@@ -31,5 +32,9 @@ std::string JsonObject(const std::vector<Field>& fields);
 // row's data is its JSON object, and a member named with its unit
 // ("duty_percent") is there under the quantity's name too ("duty").
 std::string TableCells(const Result& result, Language language);
+
+// Render(result, format, language) and TableCells(result, language), each
+// row's JSON members made once for both.
+std::pair<std::string, std::string> RenderWithCells(const Result& result, OutputFormat format, Language language);
 
 }  // namespace zim

@@ -80,21 +80,24 @@ std::string ShortfallText(const Request& request, const Design& design, Shortfal
                           CapacitanceText(ranges.c.second, language), ranges.c_given ? "" : limit});
       break;
     case Shortfall::kResistorBelow:
-      text = request.Say({"even the smallest capacitor, {}, needs R1 below {}, the resistor range's low end{}; "
-                          "widen --r-range, or --c-range to smaller capacitors",
-                          "даже наименьшему конденсатору, {}, нужен R1 меньше {}, нижней границы диапазона "
-                          "резисторов{}; расширьте --r-range или --c-range к меньшим ёмкостям"},
-                         {CapacitanceText(ranges.c.first, language), ResistanceText(ranges.r.first, language),
-                          ranges.r_given ? "" : limit});
+    case Shortfall::kResistorAbove: {
+      // The capacitor range's end nearest the resistor range, and the
+      // resistor range's end it misses.
+      const bool below = shortfall == Shortfall::kResistorBelow;
+      const Phrase phrase =
+          below ? Phrase{"even the smallest capacitor, {}, needs R1 below {}, the resistor range's low end{}; "
+                         "widen --r-range, or --c-range to smaller capacitors",
+                         "даже наименьшему конденсатору, {}, нужен R1 меньше {}, нижней границы диапазона "
+                         "резисторов{}; расширьте --r-range или --c-range к меньшим ёмкостям"}
+                : Phrase{"even the largest capacitor, {}, needs R1 above {}, the resistor range's high end{}; "
+                         "widen --r-range, or --c-range to larger capacitors",
+                         "даже наибольшему конденсатору, {}, нужен R1 больше {}, верхней границы диапазона "
+                         "резисторов{}; расширьте --r-range или --c-range к большим ёмкостям"};
+      text = request.Say(
+          phrase, {CapacitanceText(below ? ranges.c.first : ranges.c.second, language),
+                   ResistanceText(below ? ranges.r.first : ranges.r.second, language), ranges.r_given ? "" : limit});
       break;
-    case Shortfall::kResistorAbove:
-      text = request.Say({"even the largest capacitor, {}, needs R1 above {}, the resistor range's high end{}; "
-                          "widen --r-range, or --c-range to larger capacitors",
-                          "даже наибольшему конденсатору, {}, нужен R1 больше {}, верхней границы диапазона "
-                          "резисторов{}; расширьте --r-range или --c-range к большим ёмкостям"},
-                         {CapacitanceText(ranges.c.second, language), ResistanceText(ranges.r.second, language),
-                          ranges.r_given ? "" : limit});
-      break;
+    }
     case Shortfall::kTooManyCapacitors:
       break;
     case Shortfall::kResistorBetween:

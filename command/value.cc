@@ -217,10 +217,12 @@ int ScreenUnitExponent(Quantity quantity) {
 Value ValueOfDecimal(const ExactDecimal& decimal, Quantity quantity) {
   Value value;
   value.decimal = decimal;
-  value.screen = ExtendedOfDecimal(decimal);
-  const DecimalRatio si(decimal.Scaled(ScreenUnitExponent(quantity)));
-  value.si = si.ToExtended();
-  value.si_double = si.ToDouble();
+  const int shift = ScreenUnitExponent(quantity);
+  const DecimalRatio::Nearest si = DecimalRatio(decimal.Scaled(shift)).ToNearest();
+  value.si = si.extended;
+  value.si_double = si.value;
+  // In ohms and hertz the screen's unit is the SI unit: the same rounding.
+  value.screen = shift == 0 ? si.extended : ExtendedOfDecimal(decimal);
   return value;
 }
 

@@ -53,6 +53,19 @@ Quotient QuotientOf(const Limbs& numerator, const Limbs& denominator, int64_t ex
   return q;
 }
 
+// The nearest double to a quotient: its leading 64 bits cut, with every bit
+// below them (and the remainder) folded into the last one. A double keeps 53
+// bits at most, so its round bit lies above that last bit, which then only
+// tells the rounding whether anything lies below, and the one rounding to a
+// double is exact.
+double DoubleOfQuotient(bool negative, const Quotient& q) {
+  const int64_t length = internal::BitLength(q.bits);
+  const int64_t cut = length - 64;
+  const bool below = q.inexact || internal::AnyBitBelow(q.bits, cut);
+  const uint64_t significand = internal::Bits64(q.bits, cut) | (below ? 1 : 0);
+  return zim::ToDouble(internal::PackClamped(negative, length - 1 + q.scale, significand));
+}
+
 // digits * 10^exponent in the usual form: the trailing zeros moved into the
 // exponent.
 DecimalValue Normal(bool negative, std::string digits, int64_t exponent) {
@@ -123,16 +136,13 @@ Extended DecimalRatio::ToExtended() const {
 
 double DecimalRatio::ToDouble() const {
   if (IsZero()) return 0.0;
+  return DoubleOfQuotient(negative_, QuotientOf(numerator_, denominator_, exponent10_));
+}
+
+DecimalRatio::Nearest DecimalRatio::ToNearest() const {
+  if (IsZero()) return Nearest{};
   const Quotient q = QuotientOf(numerator_, denominator_, exponent10_);
-  // The leading 64 bits cut, with every bit below them (and the remainder)
-  // folded into the last one: a double keeps 53 bits at most, so its round
-  // bit lies above that last bit, which then only tells the rounding whether
-  // anything lies below, and the one rounding to a double is exact.
-  const int64_t length = internal::BitLength(q.bits);
-  const int64_t cut = length - 64;
-  const bool below = q.inexact || internal::AnyBitBelow(q.bits, cut);
-  const uint64_t significand = internal::Bits64(q.bits, cut) | (below ? 1 : 0);
-  return zim::ToDouble(internal::PackClamped(negative_, length - 1 + q.scale, significand));
+  return Nearest{internal::RoundLimbs(negative_, q.bits, q.scale, q.inexact), DoubleOfQuotient(negative_, q)};
 }
 
 DecimalRatio::Leading DecimalRatio::LeadingDigits() const {

@@ -40,6 +40,13 @@ class DecimalRatio {
   // clamps it).
   Extended ToExtended() const;
 
+  // Both roundings, ToExtended() and ToDouble(), for the cost of one.
+  struct Nearest {
+    Extended extended;
+    double value = 0;
+  };
+  Nearest ToNearest() const;
+
   // The first 18 significant digits, cut (not rounded): the magnitude lies
   // in [digits, digits + 1) * 10^(exponent - 17), digits from 10^17 to
   // 10^18 - 1; `exact` says whether it is digits * 10^(exponent - 17) itself.

@@ -425,6 +425,31 @@ TEST(ResultViews, ThePageGetsTheCsvAndEachRowsDataOfTheSameRun) {
   EXPECT_NE(data.find(R"("r":7500,"c":1e-07,)"), std::string::npos) << data;
 }
 
+// A page's run gives the output that the command line gives alone, in each
+// format, and the same cells whichever format it asked for.
+TEST(ResultViews, ThePagesRunWritesWhatTheCommandLineWrites) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"solve", "ne555", "--freq", "1k", "--c", "100n", "--tol", "5"},
+      {"solve", "astable", "--freq", "1234.5", "--duty", "60"},
+      {"solve", "nand", "--freq", "1k", "--c", "100n", "--r-values", "1k;2k2;4k7", "--r-combine"},
+      {"table", "nand", "--c", "100n", "--r-range", "1k..3k"},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    std::string cells;
+    for (const char* format : {"--json", "--csv", "--lang=en"}) {
+      std::vector<std::string> args = command;
+      args.emplace_back(format);
+      const CommandOutput page = Zim(args, true, true);
+      const CommandOutput alone = Zim(args);
+      ASSERT_EQ(page.status, 0) << command[0] << " " << command[1] << " " << format << ": " << page.err;
+      EXPECT_EQ(page.out, alone.out) << command[0] << " " << command[1] << " " << format;
+      EXPECT_NE(page.table, "");
+      if (cells.empty()) cells = page.table;
+      EXPECT_EQ(page.table, cells) << command[0] << " " << command[1] << " " << format;
+    }
+  }
+}
+
 // ---- The formula's shape ---------------------------------------------------------------
 
 // The ends of the band are the calculations of the parts at the corners

@@ -25,6 +25,8 @@ std::string Text(const DecimalValue& x) {
   return x.digits + "E" + std::to_string(x.exponent);
 }
 
+// Sums and products, exactly, in the form the word reader gives them (no
+// leading or trailing zeros, the sign of a zero dropped).
 TEST(DecimalArithmeticTest, KnownAnswers) {
   struct Case {
     const char* a;
@@ -33,14 +35,25 @@ TEST(DecimalArithmeticTest, KnownAnswers) {
     const char* product;
   };
   const Case cases[] = {
-      {"6800", "390", "719E1", "2652E3"}, {"0.1", "0.02", "12E-2", "2E-3"},
-      {"999", "1", "1E3", "999E0"},       {"1E-20", "1E20", "10000000000000000000000000000000000000001E-20", "1E0"},
-      {"0", "4.7", "47E-1", "0"},         {"15E3", "15E3", "3E4", "225E6"},
+      {"6800", "390", "719E1", "2652E3"},
+      {"0.1", "0.02", "12E-2", "2E-3"},
+      {"999", "1", "1E3", "999E0"},
+      {"1E-20", "1E20", "10000000000000000000000000000000000000001E-20", "1E0"},
+      {"0", "4.7", "47E-1", "0"},
+      {"15E3", "15E3", "3E4", "225E6"},
+      {"1", "0.05", "1.05", "0.05"},
+      {"1", "-0.999999999", "0.000000001", "-0.999999999"},
+      {"4700", "-4700", "0", "-22090000"},
+      {"-2.5", "1", "-1.5", "-2.5"},
+      {"0", "-3", "-3", "0"},
+      {"123456789123456789", "876543210876543211", "1000000000000000000", "108215210342783110484377379249809479"},
+      {"1e-30", "1e30", "1000000000000000000000000000000.000000000000000000000000000001", "1"},
+      {"9.99", "0.01", "10", "0.0999"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Text(DecimalSum(D(c.a), D(c.b))), c.sum) << c.a << " + " << c.b;
-    EXPECT_EQ(Text(DecimalSum(D(c.b), D(c.a))), c.sum) << c.b << " + " << c.a;
-    EXPECT_EQ(Text(DecimalProduct(D(c.a), D(c.b))), c.product) << c.a << " * " << c.b;
+    EXPECT_EQ(DecimalSum(D(c.a), D(c.b)), D(c.sum)) << c.a << " + " << c.b;
+    EXPECT_EQ(DecimalSum(D(c.b), D(c.a)), D(c.sum)) << c.b << " + " << c.a;
+    EXPECT_EQ(DecimalProduct(D(c.a), D(c.b)), D(c.product)) << c.a << " * " << c.b;
   }
 }
 

@@ -169,30 +169,9 @@ TEST(DecimalRatioTest, ComparesWithDecimalsExactly) {
   EXPECT_EQ(DecimalRatio().Compare(D("-1")), 1);
 }
 
-// Sums and products of decimals, exactly, against the exact reference, and
-// in the form the word reader gives them.
-TEST(DecimalArithmeticTest, SumsAndProductsAreExact) {
-  struct Case {
-    const char* a;
-    const char* b;
-    const char* sum;
-    const char* product;
-  };
-  const Case cases[] = {
-      {"1", "0.05", "1.05", "0.05"},
-      {"1", "-0.999999999", "0.000000001", "-0.999999999"},
-      {"4700", "-4700", "0", "-22090000"},
-      {"-2.5", "1", "-1.5", "-2.5"},
-      {"0", "-3", "-3", "0"},
-      {"123456789123456789", "876543210876543211", "1000000000000000000", "108215210342783110484377379249809479"},
-      {"1e-30", "1e30", "1000000000000000000000000000000.000000000000000000000000000001", "1"},
-      {"9.99", "0.01", "10", "0.0999"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(DecimalSum(D(c.a), D(c.b)), D(c.sum)) << c.a << " + " << c.b;
-    EXPECT_EQ(DecimalSum(D(c.b), D(c.a)), D(c.sum)) << c.b << " + " << c.a;
-    EXPECT_EQ(DecimalProduct(D(c.a), D(c.b)), D(c.product)) << c.a << " * " << c.b;
-  }
+// Products of random decimals, decades apart, against the exact reference
+// (the known sums and products are in decimal_arithmetic_test.cc).
+TEST(DecimalArithmeticTest, ProductsAgreeWithTheReference) {
   std::mt19937_64 random(71);
   for (int i = 0; i < 2000; ++i) {
     const DecimalValue a = D(

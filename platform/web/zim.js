@@ -1033,6 +1033,29 @@
     if (ready) window.zimDesignMs = performance.now() - event.timeStamp;
   }
 
+  // The browser compiles the module's code a function at a time, when it
+  // is first run: the panel's first answer would wait for all the code its
+  // command runs. One command of each kind the panel runs, one a task from
+  // the start, has the code ready before the first key (a key typed
+  // meanwhile waits for one at most); their answers are not shown.
+  const WARM_UP = [
+    ["solve", "astable", "--freq=1k", "--duty=60", "--json"],
+    ["solve", "nand", "--freq=1k", "--json"],
+    ["solve", "all", "--freq=1k", "--c=100n", "--json"],
+    ["solve", "ne555", "--freq=1k", "--c=100n", "--r-values=1k;2k2", "--r-combine", "--json"],
+    ["plot", "ne555", "--c=100n", "--r-series=E24", "--freq=1k"],
+    ["plot", "astable", "--r1=1k", "--c=100n", "--freq=1k"],
+    ["compare", "4k7", "100n", "--json"],
+    ["calc", "astable", "1k", "10k", "100n", "--json"],
+  ];
+  function warmUp(next) {
+    if (next >= WARM_UP.length) return;
+    setTimeout(() => {
+      runCommand(WARM_UP[next]);
+      warmUp(next + 1);
+    }, 0);
+  }
+
   // The core has started and the screen has been shown: what the panel was
   // asked meanwhile is answered now.
   function designReady() {
@@ -1041,6 +1064,7 @@
     if (waiting === "link") onLink();
     else if (waiting === "form" && !panel.hidden) compute();
     waiting = null;
+    warmUp(0);
   }
 
   form.addEventListener("input", onFormInput);

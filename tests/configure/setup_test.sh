@@ -11,14 +11,9 @@
 set -u
 source=$1
 setup=$source/tools/setup.sh
-failures=0
-fail() {
-  echo "setup: $*" >&2
-  failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+test_name=setup
+# shellcheck source=../support/shell_test.sh
+. "$source/tests/support/shell_test.sh"
 bin=$work/bin
 mkdir "$bin"
 for tool in sh dirname env; do

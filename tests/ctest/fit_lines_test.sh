@@ -13,14 +13,9 @@ set -u
 ctest=$1 build=$2
 here=$(cd "$(dirname "$0")" && pwd)
 width=100
-failures=0
-fail() {
-  echo "ctest lines: $*" >&2
-  failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+test_name="ctest lines"
+# shellcheck source=../support/shell_test.sh
+. "$here/../support/shell_test.sh"
 suite=$work/suite
 mkdir "$suite"
 true_command=$(command -v true)
