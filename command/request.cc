@@ -139,8 +139,9 @@ std::optional<Outcome> UnusedOption(const Request& request) {
                       command.name);
   };
   // The circuit, when the command's first word names one.
-  const Circuit* circuit =
-      command.words.english.starts_with("CIRCUIT") && !request.words.empty() ? FindCircuit(request.words[0]) : nullptr;
+  const Circuit* circuit = std::string_view(command.words.english).starts_with("CIRCUIT") && !request.words.empty()
+                               ? FindCircuit(request.words[0])
+                               : nullptr;
   const bool two_resistors = circuit != nullptr && circuit->resistors == 2;
   const auto& given = request.options;
   // An option of the astable alone, given for another circuit.
