@@ -355,18 +355,18 @@ void Axes(Svg& svg, const Frame& frame) {
     svg.Open("path"sv);
     svg.Attribute("class"sv, labelled ? "grid"sv : "grid-minor"sv);
     svg.Attribute("d"sv, d);
-    svg.Raw(" fill=\"none\""sv);
+    svg.Raw(R"( fill="none")"sv);
     svg.Attribute("stroke"sv, kInk);
     svg.Attribute("stroke-opacity"sv, labelled ? "0.5"sv : "0.2"sv);
     svg.End();
   }
   svg.Open("rect"sv);
-  svg.Raw(" class=\"frame\""sv);
+  svg.Raw(R"( class="frame")"sv);
   svg.Number("x"sv, frame.left());
   svg.Number("y"sv, frame.top());
   svg.Number("width"sv, frame.right() - frame.left());
   svg.Number("height"sv, frame.bottom() - frame.top());
-  svg.Raw(" fill=\"none\""sv);
+  svg.Raw(R"( fill="none")"sv);
   svg.Attribute("stroke"sv, kInk);
   svg.End();
   svg.Append("<g class=\"ticks\">\n"sv);
@@ -374,11 +374,11 @@ void Axes(Svg& svg, const Frame& frame) {
   TextElement(svg, (frame.left() + frame.right()) / 2, kHeight - 12, plot.x_label, "middle"sv);
   const double middle_y = (frame.top() + frame.bottom()) / 2;
   svg.Open("text"sv);
-  svg.Raw(" x=\"16\""sv);
+  svg.Raw(R"( x="16")"sv);
   svg.Number("y"sv, middle_y);
-  svg.Raw(" text-anchor=\"middle\""sv);
+  svg.Raw(R"( text-anchor="middle")"sv);
   svg.Attribute("fill"sv, kInk);
-  svg.Raw(" transform=\"rotate(-90 16 "sv);
+  svg.Raw(R"( transform="rotate(-90 16 )"sv);
   svg.Fixed(middle_y);
   svg.Raw(")\""sv);
   svg.Content("text"sv, plot.y_label);
@@ -404,9 +404,9 @@ void Band(Svg& svg, const Frame& frame) {
     svg.Append(" L"sv);
     svg.Pair(frame.X(p.r), ' ', frame.Y(p.low));
   }
-  svg.Append(" Z\""sv);
+  svg.Append(R"( Z")"sv);
   svg.Raw(kBandFill);
-  svg.Raw(" stroke=\"none\""sv);
+  svg.Raw(R"( stroke="none")"sv);
   svg.End();
 }
 
@@ -422,7 +422,7 @@ void Curve(Svg& svg, const Frame& frame) {
   svg.Raw(R"(" fill="none")"sv);
   svg.Attribute("stroke"sv, kCurve);
   svg.Raw(kCurveStroke);
-  svg.Raw(" stroke-linejoin=\"round\""sv);
+  svg.Raw(R"( stroke-linejoin="round")"sv);
   svg.End();
 }
 
@@ -447,7 +447,7 @@ void Data(Svg& svg, const PlotPoint& p) {
 }
 
 void Points(Svg& svg, const Frame& frame) {
-  svg.Raw("<g class=\"points\""sv);
+  svg.Raw(R"(<g class="points")"sv);
   svg.Attribute("fill"sv, kPoint);
   svg.Inside();
   for (const PlotPoint& p : frame.plot().points) {
@@ -543,21 +543,21 @@ std::string PlotSvg(const Plot& plot) {
   svg.Fixed(kWidth);
   svg.Append(" "sv);
   svg.Fixed(kHeight);
-  svg.Append("\""sv);
+  svg.Append(R"(")"sv);
   svg.Number("width"sv, kWidth);
   svg.Number("height"sv, kHeight);
   svg.Raw(R"( role="img" aria-labelledby="zim-plot-title zim-plot-desc")"sv);
   svg.Attribute("lang"sv, plot.language == Language::kRussian ? "ru"sv : "en"sv);
-  svg.Raw(" font-family=\"sans-serif\""sv);
+  svg.Raw(R"( font-family="sans-serif")"sv);
   svg.Number("font-size"sv, kFontSize);
   svg.Inside();
-  svg.Append("<title id=\"zim-plot-title\""sv);
+  svg.Append(R"(<title id="zim-plot-title")"sv);
   svg.Content("title"sv, plot.title);
-  svg.Append("<desc id=\"zim-plot-desc\""sv);
+  svg.Append(R"(<desc id="zim-plot-desc")"sv);
   svg.Content("desc"sv, plot.description);
-  svg.Raw("<text x=\"16\""sv);
+  svg.Raw(R"(<text x="16")"sv);
   svg.Number("y"sv, kTitleBaseline);
-  svg.Raw(" font-size=\"15\""sv);
+  svg.Raw(R"( font-size="15")"sv);
   svg.Attribute("fill"sv, kInk);
   svg.Content("text"sv, plot.title);
   const double top = Legend(svg, plot);
