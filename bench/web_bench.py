@@ -47,6 +47,10 @@ PANEL_CASES = [
      "#design?circuit=ne555&c=100n&r-values=1k;2k2;3k3;4k7;6k8;8k2;10k;15k;22k;33k;47k;68k&r-combine=1",
      "design-freq", "1234.5"),
     ("frequency typed, every circuit, C given", "#design?circuit=all&c=100n", "design-freq", "1234.5"),
+    ("frequency typed, the two-resistor 555 with C and R1 given (solve, and the picture against R2)",
+     "#design?circuit=astable&c=100n&r1=1k", "design-freq", "1234.5"),
+    ("R2 typed, one two-resistor 555 computed", "#design?view=calc&circuit=astable&r1=1k&c=100n", "design-r2",
+     "4700"),
 ]
 
 

@@ -9,6 +9,7 @@
 #include <queue>
 
 #include "number/arithmetic.h"
+#include "number/decimal_ratio.h"
 #include "number/to_double.h"
 
 namespace zim {
@@ -238,6 +239,54 @@ AstableSolution SolveAstable(const AstableDesign& design, const Value& frequency
   // Nothing found because the arithmetic stopped on every triple: that stop.
   if (solution.choices.empty()) solution.stop = first_stop;
   return solution;
+}
+
+AstableNearest NearestR2(const Design& design, bool diode, const Value& frequency, const Value& r1, const Value& c,
+                         const PartSource& source) {
+  AstableNearest nearest;
+  if ((nearest.stop = FrequencyStop(frequency))) return nearest;
+  // f k C, C in farads; what is left of 1 after R1's share of the period.
+  const DecimalValue k = design.KDecimal();
+  const DecimalValue farads = c.decimal.Scaled(ScreenUnitExponent(Quantity::kCapacitance));
+  const DecimalValue fkc = DecimalProduct(DecimalProduct(frequency.decimal, k), farads);
+  DecimalValue r1_share = DecimalProduct(fkc, r1.decimal);
+  r1_share.negative = !r1_share.digits.empty();
+  const DecimalValue rest = DecimalSum(DecimalValue{false, "1", 0}, r1_share);
+  if (rest.digits.empty() || rest.negative) return nearest;
+  const DecimalRatio needed({rest}, {DecimalValue{false, diode ? "1" : "2", 0}, fkc});
+  nearest.needed = needed.ToDouble();
+  const AstableDesign astable{design.k, diode};
+  std::optional<CalculationStop> first_stop;
+  std::optional<AstableRow> exact;
+  // The single parts below and above it, the smaller error first, then the
+  // smaller R2.
+  std::optional<AstableRow> sides[2];
+  for (const Candidate& candidate : source.Around(needed)) {
+    AstableRow row = CalculateAstableRow(astable, r1, ValueOfCandidate(candidate, Quantity::kResistance), c);
+    if (row.outcome.stop) {
+      if (!first_stop) first_stop = row.outcome.stop;
+      continue;
+    }
+    row.error_percent = ErrorPercentOf(row.frequency, frequency.si_double);
+    if (needed.Compare(candidate.value) == 0) {
+      row.error_percent = 0;
+      exact = std::move(row);
+    } else {
+      sides[sides[0] ? 1 : 0] = std::move(row);
+    }
+  }
+  if (sides[1] && (RankingKey(sides[1]->error_percent) < RankingKey(sides[0]->error_percent) ||
+                   (RankingKey(sides[1]->error_percent) == RankingKey(sides[0]->error_percent) &&
+                    CompareDecimal(sides[1]->r2.decimal, sides[0]->r2.decimal) < 0))) {
+    std::swap(sides[0], sides[1]);
+  }
+  // The one needed exactly, when there is one: nothing comes nearer; it, and
+  // the better of its neighbours.
+  for (std::optional<AstableRow>* row : {&exact, &sides[0], &sides[1]}) {
+    if (*row && nearest.choices.size() < (exact ? 2u : 3u)) nearest.choices.push_back(std::move(**row));
+  }
+  if (nearest.choices.empty()) nearest.stop = first_stop;
+  return nearest;
 }
 
 Calibration CalibrateAstable(const AstableDesign& design, const Value& r1, const Value& r2, const Value& c,

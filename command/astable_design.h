@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command/design.h"
+#include "command/part_source.h"
 #include "command/value.h"
 #include "program/astable.h"
 
@@ -84,6 +85,22 @@ struct AstableSolution {
 // count as equal within 1e-9 percent (the doubles they are held in), so a
 // duty at an end of the tolerance is in. The first `count`.
 AstableSolution SolveAstable(const AstableDesign& design, const Value& frequency, const AstableRequest& request);
+
+// The R2 of `source` (single parts) next to the one that `frequency` needs with R1 and C,
+// for the picture against R2: the exact quotient (1 - f k C R1) / (m f k C)
+// of the decimals given (k as the design gives it, m = 2, or 1 with the
+// diode), then the candidates just below and just above it, the smaller
+// error first; when one is the R2 needed exactly, that one first with an
+// error of 0, and the better of its neighbours. None when R1 alone gives the
+// frequency or less (no R2 is needed then, `needed` empty); the stop when
+// the arithmetic cannot use the frequency, or any candidate.
+struct AstableNearest {
+  std::optional<CalculationStop> stop;
+  std::optional<double> needed;  // ohms
+  std::vector<AstableRow> choices;
+};
+AstableNearest NearestR2(const Design& design, bool diode, const Value& frequency, const Value& r1, const Value& c,
+                         const PartSource& source);
 
 // The constant that makes the astable give `measured` hertz with R1, R2 and
 // C (as the calculation stores them): the period is k * (R1 + 2 R2) * C, or

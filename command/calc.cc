@@ -45,7 +45,6 @@ Read<CalcParts> ReadCalcParts(const Request& request, const Design& design) {
   const bool diode = request.Get(kDiodeOption) != nullptr;
   if (!design.TwoResistors()) {
     if (request.words.size() > 3) return {std::nullopt, UnexpectedWord(request, 3)};
-    if (diode) return {std::nullopt, OnlyForTheAstable(request, kDiodeOption)};
     const Read<GivenParts> parts = ReadGivenParts(request, 1);
     if (!parts) return {std::nullopt, parts.instead};
     return {CalcParts{CalculatedRow(design, parts->r, parts->c, parts->tolerance),
@@ -82,23 +81,33 @@ Outcome RunCalc(const Request& request) {
   Result result;
   result.fields = RowFields(row);
   const Circuit& circuit = *design->circuit;
-  result.text = request.Say({"{} ({}), k = {}\n{}\n{}\n", "{} ({}), k = {}\n{}\n{}\n"},
-                            {circuit.name, request.language == Language::kRussian ? circuit.russian : circuit.english,
-                             KText(design->k), ColumnNamed("formula").text(row, request.language), parts->given}) +
-                ResultLines(request, row);
+  // The heading; the page shows it above one row of the values.
+  result.cells_text =
+      request.Say({"{} ({}), k = {}\n{}\n", "{} ({}), k = {}\n{}\n"},
+                  {circuit.name, request.language == Language::kRussian ? circuit.russian : circuit.english,
+                   KText(design->k), ColumnNamed("formula").text(row, request.language)});
+  result.text = result.cells_text + parts->given + "\n" + ResultLines(request, row);
   if (row.band) {
     result.text += request.Say({"band {} ({})\n", "разброс {} ({})\n"},
                                {ColumnNamed("band").text(row, request.language), ToleranceText(*parts->tolerance)});
   }
   result.rows.push_back(row);
   result.notes = WarningNotes(result.rows, request.language);
+  // The page's row: the columns a row of this circuit has, in the order of
+  // the text's lines.
+  for (const std::string_view name : {"r", "r1", "r2", "c", "screen.frequency", "screen.period", "frequency", "period",
+                                      "high", "low", "duty_percent", "band"}) {
+    if (Has(ColumnNamed(name), row)) result.table.push_back({name, ""});
+  }
+  AddWarningColumn(result);
+  result.lines_text = true;
   return ResultOutcome(std::move(result));
 }
 
 constexpr CommandOption kCalcOptions[] = {
     {&kTolOption, Shown::kOptional},
     {&kKOption, Shown::kOptional},
-    {&kDiodeOption, Shown::kOptional},
+    {.option = &kDiodeOption, .shown = Shown::kOptional, .astable_only = true},
 };
 
 std::string CalcHelp(Language language) {

@@ -26,11 +26,6 @@ Outcome RunCalibrate(const Request& request) {
   const Read<Design> design = ReadDesign(request, request.words[0]);
   if (!design) return design.instead;
   const bool diode = request.Get(kDiodeOption) != nullptr;
-  if (!design->TwoResistors()) {
-    for (const OptionSpec* option : {&kR2Option, &kDiodeOption}) {
-      if (request.Get(*option) != nullptr) return OnlyForTheAstable(request, *option);
-    }
-  }
   const Read<Value> r = Require(request, kROption, Quantity::kResistance);
   if (!r) return r.instead;
   std::optional<Value> r2;
@@ -77,8 +72,11 @@ Outcome RunCalibrate(const Request& request) {
 }
 
 constexpr CommandOption kCalibrateOptions[] = {
-    {&kROption, Shown::kRequired},  {&kCOption, Shown::kRequired},     {&kMeasuredOption, Shown::kRequired},
-    {&kR2Option, Shown::kOptional}, {&kDiodeOption, Shown::kOptional},
+    {&kROption, Shown::kRequired},
+    {&kCOption, Shown::kRequired},
+    {&kMeasuredOption, Shown::kRequired},
+    {.option = &kR2Option, .shown = Shown::kOptional, .astable_only = true},
+    {.option = &kDiodeOption, .shown = Shown::kOptional, .astable_only = true},
 };
 
 std::string CalibrateHelp(Language language) {

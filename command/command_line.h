@@ -42,7 +42,7 @@ struct CommandContext {
   // u stands for micro).
   std::function<bool(char32_t)> shows = nullptr;
   // The commands the front end offers: every one (Commands() in
-  // command/commands.h) in the programs; the page offers the two its panel
+  // command/commands.h) in the programs; the page offers those its panel
   // runs, so that the rest (the help's texts, the shells' completions) stays
   // out of it.
   std::span<const CommandSpec* const> commands;

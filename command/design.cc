@@ -28,7 +28,7 @@ double ErrorOf(double frequency, double wanted) {
 
 DecimalValue Design::KDecimal() const {
   if (given_k) return *given_k;
-  return *ReadDecimalWord(circuit->sheet().k_decimal);
+  return *ReadDecimalWord(circuit->sheet != nullptr ? circuit->sheet().k_decimal : circuit->own_constant_text);
 }
 
 DesignRow CalculateRow(const Design& design, const Value& r, const Value& c) {

@@ -1,32 +1,35 @@
-// The rows behind a picture of frequency against R1 with C1 fixed: the
-// curve through the resistors of a fine series over a span, the standard
-// values of the chosen series in it, and, for a wanted frequency, the part
-// needed and the standard values next to it. Every row is the screens' own
-// computation (CalculateRow). Pure; no text.
+// The resistors behind a picture of frequency against one resistor with
+// the other parts fixed (R1 of the one-resistor circuits, R2 of the
+// astable): the curve's, through the resistors of a fine series over a
+// span, and among them the values of a series or one's own list, so that
+// the curve passes through every point. The caller computes each row (the
+// commands' own rows, so the screens' arithmetic). Pure; no text.
 #pragma once
 
-#include <optional>
+#include <cstddef>
+#include <span>
+#include <utility>
 #include <vector>
 
-#include "command/design.h"
-#include "command/part_search.h"
-#include "command/series.h"
+#include "command/result.h"
 #include "command/value.h"
 
 namespace zim {
 
-struct Sweep {
-  std::optional<CalculationStop> stop;  // the first the arithmetic met, if it met one
-  Value r_low;                          // the span swept: the range asked for,
-  Value r_high;                         // widened to take in the chosen values
-  std::vector<DesignRow> curve;         // ascending in R, the ends of the span included
-  std::vector<DesignRow> standard;      // the series' values in the span, ascending
-  PartSearch solution;                  // for the wanted frequency; empty without one
+// The swept resistor's value in a row: R2 for the astable, else R1.
+const Value& SweptOf(const ResultRow& row);
+
+// The span from `low` to `high`, widened to take in the swept resistor of
+// `rows` (those chosen for a wanted frequency).
+std::pair<Value, Value> Widened(const Value& low, const Value& high, std::span<const ResultRow> rows);
+
+struct SweepValues {
+  std::vector<ExactDecimal> curve;  // ascending, each once, the ends of the span included
+  std::vector<std::size_t> shown;   // the values shown, ascending: their places in `curve`
 };
 
-// The sweep of R1 from `low` to `high` with `c`; the standard values from
-// `series`, and with `wanted` the two of them next to the part needed.
-Sweep SweepR(const Design& design, const Value& c, const Series& series, const Value& low, const Value& high,
-             const std::optional<Value>& wanted);
+// The curve's resistors from `low` to `high` with `shown` (ascending,
+// within the span) among them.
+SweepValues SweepResistor(std::span<const ExactDecimal> shown, const ExactDecimal& low, const ExactDecimal& high);
 
 }  // namespace zim

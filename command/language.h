@@ -11,10 +11,12 @@ namespace zim {
 enum class Language { kEnglish, kRussian };
 
 // A text in English and in Russian, each a whole sentence or phrase; "{}"
-// stands where a word given with it goes.
+// stands where a word given with it goes. Held as the literals themselves,
+// measured only when said: a phrase written where it is said costs its two
+// addresses, not two measurements at each place.
 struct Phrase {
-  std::string_view english;
-  std::string_view russian;
+  const char* english = "";
+  const char* russian = "";
 
   std::string_view In(Language language) const { return language == Language::kRussian ? russian : english; }
 };

@@ -30,7 +30,7 @@ inline constexpr OptionSpec kFreqOption{"--freq", "F"}, kROption{"--r", "R"}, kC
     kRRangeOption{"--r-range", "LOW..HIGH"}, kCRangeOption{"--c-range", "LOW..HIGH"}, kCountOption{"--count", "N"},
     kMeasuredOption{"--measured", "F"}, kRValuesOption{"--r-values", "LIST"}, kCValuesOption{"--c-values", "LIST"},
     kRCombineFlag{"--r-combine", ""}, kCCombineFlag{"--c-combine", ""}, kR2Option{"--r2", "R2"},
-    kDutyOption{"--duty", "D"}, kDutyTolOption{"--duty-tol", "P"}, kDiodeOption{"--diode", ""};
+    kDutyOption{"--duty", "D"}, kDutyTolOption{"--duty-tol", "P"}, kDiodeOption{"--diode", ""}, kR1Option{"--r1", "R1"};
 
 // How a command's usage line shows one of its options.
 enum class Shown {
@@ -54,7 +54,14 @@ struct CommandOption {
   // has two resistors (the astable's R1 and R2 come from --r-range, counted
   // by --count, whatever C1 is).
   bool with_two_resistors = false;
+  // Taken for the astable alone: given with another circuit it is refused,
+  // as an option that circuit would not use.
+  bool astable_only = false;
 };
+
+// Why one's own values (--r-values, --c-values) are not used with a series
+// for the same part.
+inline constexpr Phrase kInPlaceOfASeries{"one's own values take the place of a series", "свои значения заменяют ряд"};
 
 // The options of one calculation for given parts (calc, compare): the
 // tolerances and the constant.

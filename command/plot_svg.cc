@@ -11,6 +11,9 @@ namespace zim {
 
 namespace {
 
+// Literals as string views made at compile time, not measured at run time.
+using namespace std::string_view_literals;
+
 // The picture's size in pixels, and the plot area's distance from its edges.
 // Small enough that the page's panel shows it at nearly its own size, its
 // text still at 11 px or more.
@@ -224,27 +227,27 @@ class Frame {
 
 void TextElement(Svg& svg, double x, double y, std::string_view text, std::string_view anchor = {},
                  std::string_view fill = kInk) {
-  svg.Open("text");
-  svg.Number("x", x);
-  svg.Number("y", y);
-  if (!anchor.empty()) svg.Attribute("text-anchor", anchor);
-  svg.Attribute("fill", fill);
-  svg.Content("text", text);
+  svg.Open("text"sv);
+  svg.Number("x"sv, x);
+  svg.Number("y"sv, y);
+  if (!anchor.empty()) svg.Attribute("text-anchor"sv, anchor);
+  svg.Attribute("fill"sv, fill);
+  svg.Content("text"sv, text);
 }
 
 void Line(Svg& svg, double x1, double y1, double x2, double y2) {
-  svg.Open("line");
-  svg.Number("x1", x1);
-  svg.Number("y1", y1);
-  svg.Number("x2", x2);
-  svg.Number("y2", y2);
+  svg.Open("line"sv);
+  svg.Number("x1"sv, x1);
+  svg.Number("y1"sv, y1);
+  svg.Number("x2"sv, x2);
+  svg.Number("y2"sv, y2);
 }
 
 void Circle(Svg& svg, double cx, double cy, std::string_view r) {
-  svg.Open("circle");
-  svg.Number("cx", cx);
-  svg.Number("cy", cy);
-  svg.Attribute("r", r);
+  svg.Open("circle"sv);
+  svg.Number("cx"sv, cx);
+  svg.Number("cy"sv, cy);
+  svg.Attribute("r"sv, r);
 }
 
 double TextSpan(std::string_view text) {
@@ -260,22 +263,22 @@ void LegendSample(Svg& svg, Sample sample, double x, double middle) {
     case Sample::kCurve:
     case Sample::kWanted:
       Line(svg, x, middle, x + 20, middle);
-      svg.Attribute("stroke", sample == Sample::kCurve ? kCurve : kWanted);
+      svg.Attribute("stroke"sv, sample == Sample::kCurve ? kCurve : kWanted);
       svg.Raw(sample == Sample::kCurve ? kCurveStroke : kWantedStroke);
       break;
     case Sample::kPoints:
-      Circle(svg, x + 10, middle, "3.5");
-      svg.Attribute("fill", kPoint);
+      Circle(svg, x + 10, middle, "3.5"sv);
+      svg.Attribute("fill"sv, kPoint);
       break;
     case Sample::kChosen:
-      Circle(svg, x + 10, middle, "6");
+      Circle(svg, x + 10, middle, "6"sv);
       svg.Raw(kRing);
       break;
     case Sample::kBand:
-      svg.Open("rect");
-      svg.Number("x", x);
-      svg.Number("y", middle - 6);
-      svg.Raw(R"( width="20" height="12")");
+      svg.Open("rect"sv);
+      svg.Number("x"sv, x);
+      svg.Number("y"sv, middle - 6);
+      svg.Raw(R"( width="20" height="12")"sv);
       svg.Raw(kBandFill);
       break;
   }
@@ -297,7 +300,7 @@ double Legend(Svg& svg, const Plot& plot) {
       {Sample::kWanted, plot.wanted.has_value(), plot.wanted_label},
       {Sample::kBand, plot.band && !plot.curve.empty(), plot.band_label},
   };
-  svg.Append("<g class=\"legend\">\n");
+  svg.Append("<g class=\"legend\">\n"sv);
   double x = kLeft;
   double middle = kLegendTop + kLegendLine / 2;
   for (const Item& item : items) {
@@ -311,7 +314,7 @@ double Legend(Svg& svg, const Plot& plot) {
     TextElement(svg, x + 26, middle + kFontSize / 3, item.text);
     x += width + 18;
   }
-  svg.Append("</g>\n");
+  svg.Append("</g>\n"sv);
   return middle + kLegendLine / 2 + 12;
 }
 
@@ -332,54 +335,54 @@ void Axes(Svg& svg, const Frame& frame) {
     for (const PlotTick& tick : LogTicks(low, high)) {
       const double at = across ? frame.X(tick.at) : frame.Y(tick.at);
       Svg& lines = tick.labelled ? major_lines : minor_lines;
-      lines.Append("M");
+      lines.Append("M"sv);
       lines.Pair(across ? at : frame.left(), ' ', across ? frame.top() : at);
-      lines.Append(across ? "V" : "H");
+      lines.Append(across ? "V"sv : "H"sv);
       lines.Fixed(across ? frame.bottom() : frame.right());
       if (!tick.labelled) continue;
       const ExactDecimal value{false, std::string(1, static_cast<char>('0' + tick.digit)), tick.power};
       const std::string label = PartText(value, across ? Unit::kOhm : Unit::kHertz, plot.language);
       if (across) {
-        TextElement(labels, at, frame.bottom() + 17, label, "middle");
+        TextElement(labels, at, frame.bottom() + 17, label, "middle"sv);
       } else {
-        TextElement(labels, frame.left() - 6, at + kFontSize / 3, label, "end");
+        TextElement(labels, frame.left() - 6, at + kFontSize / 3, label, "end"sv);
       }
     }
   }
   for (const bool labelled : {true, false}) {
     const std::string& d = labelled ? major : minor;
     if (d.empty()) continue;
-    svg.Open("path");
-    svg.Attribute("class", labelled ? "grid" : "grid-minor");
-    svg.Attribute("d", d);
-    svg.Raw(" fill=\"none\"");
-    svg.Attribute("stroke", kInk);
-    svg.Attribute("stroke-opacity", labelled ? "0.5" : "0.2");
+    svg.Open("path"sv);
+    svg.Attribute("class"sv, labelled ? "grid"sv : "grid-minor"sv);
+    svg.Attribute("d"sv, d);
+    svg.Raw(R"( fill="none")"sv);
+    svg.Attribute("stroke"sv, kInk);
+    svg.Attribute("stroke-opacity"sv, labelled ? "0.5"sv : "0.2"sv);
     svg.End();
   }
-  svg.Open("rect");
-  svg.Raw(" class=\"frame\"");
-  svg.Number("x", frame.left());
-  svg.Number("y", frame.top());
-  svg.Number("width", frame.right() - frame.left());
-  svg.Number("height", frame.bottom() - frame.top());
-  svg.Raw(" fill=\"none\"");
-  svg.Attribute("stroke", kInk);
+  svg.Open("rect"sv);
+  svg.Raw(R"( class="frame")"sv);
+  svg.Number("x"sv, frame.left());
+  svg.Number("y"sv, frame.top());
+  svg.Number("width"sv, frame.right() - frame.left());
+  svg.Number("height"sv, frame.bottom() - frame.top());
+  svg.Raw(R"( fill="none")"sv);
+  svg.Attribute("stroke"sv, kInk);
   svg.End();
-  svg.Append("<g class=\"ticks\">\n");
+  svg.Append("<g class=\"ticks\">\n"sv);
   svg.Append(text);
-  TextElement(svg, (frame.left() + frame.right()) / 2, kHeight - 12, plot.x_label, "middle");
+  TextElement(svg, (frame.left() + frame.right()) / 2, kHeight - 12, plot.x_label, "middle"sv);
   const double middle_y = (frame.top() + frame.bottom()) / 2;
-  svg.Open("text");
-  svg.Raw(" x=\"16\"");
-  svg.Number("y", middle_y);
-  svg.Raw(" text-anchor=\"middle\"");
-  svg.Attribute("fill", kInk);
-  svg.Raw(" transform=\"rotate(-90 16 ");
+  svg.Open("text"sv);
+  svg.Raw(R"( x="16")"sv);
+  svg.Number("y"sv, middle_y);
+  svg.Raw(R"( text-anchor="middle")"sv);
+  svg.Attribute("fill"sv, kInk);
+  svg.Raw(R"( transform="rotate(-90 16 )"sv);
   svg.Fixed(middle_y);
-  svg.Raw(")\"");
-  svg.Content("text", plot.y_label);
-  svg.Close("g");
+  svg.Raw(")\""sv);
+  svg.Content("text"sv, plot.y_label);
+  svg.Close("g"sv);
 }
 
 void Band(Svg& svg, const Frame& frame) {
@@ -389,7 +392,7 @@ void Band(Svg& svg, const Frame& frame) {
   bool first = true;
   for (const PlotPoint& p : curve) {
     if (!Drawable(p.r) || !Drawable(p.high)) continue;
-    svg.Append(first ? R"(<path class="band" d="M)" : " L");
+    svg.Append(first ? R"(<path class="band" d="M)"sv : " L"sv);
     first = false;
     svg.Pair(frame.X(p.r), ' ', frame.Y(p.high));
   }
@@ -398,12 +401,12 @@ void Band(Svg& svg, const Frame& frame) {
   for (std::size_t i = curve.size(); i-- > 0;) {
     const PlotPoint& p = curve[i];
     if (!Drawable(p.r) || !Drawable(p.low)) continue;
-    svg.Append(" L");
+    svg.Append(" L"sv);
     svg.Pair(frame.X(p.r), ' ', frame.Y(p.low));
   }
-  svg.Append(" Z\"");
+  svg.Append(R"( Z")"sv);
   svg.Raw(kBandFill);
-  svg.Raw(" stroke=\"none\"");
+  svg.Raw(R"( stroke="none")"sv);
   svg.End();
 }
 
@@ -411,15 +414,15 @@ void Curve(Svg& svg, const Frame& frame) {
   bool first = true;
   for (const PlotPoint& p : frame.plot().curve) {
     if (!Drawable(p.r) || !Drawable(p.frequency)) continue;
-    svg.Append(first ? R"(<polyline class="curve" points=")" : " ");
+    svg.Append(first ? R"(<polyline class="curve" points=")"sv : " "sv);
     first = false;
     svg.Pair(frame.X(p.r), ',', frame.Y(p.frequency));
   }
   if (first) return;
-  svg.Raw(R"(" fill="none")");
-  svg.Attribute("stroke", kCurve);
+  svg.Raw(R"(" fill="none")"sv);
+  svg.Attribute("stroke"sv, kCurve);
   svg.Raw(kCurveStroke);
-  svg.Raw(" stroke-linejoin=\"round\"");
+  svg.Raw(R"( stroke-linejoin="round")"sv);
   svg.End();
 }
 
@@ -427,32 +430,33 @@ void Wanted(Svg& svg, const Frame& frame) {
   const Plot& plot = frame.plot();
   if (!plot.wanted || !Drawable(*plot.wanted)) return;
   const double y = frame.Y(*plot.wanted);
-  svg.Append("<g class=\"wanted\">\n");
+  svg.Append("<g class=\"wanted\">\n"sv);
   Line(svg, frame.left(), y, frame.right(), y);
-  svg.Attribute("stroke", kWanted);
+  svg.Attribute("stroke"sv, kWanted);
   svg.Raw(kWantedStroke);
   svg.End();
-  TextElement(svg, frame.right() - 4, y - 5, plot.wanted_label, "end", kWanted);
-  svg.Close("g");
+  TextElement(svg, frame.right() - 4, y - 5, plot.wanted_label, "end"sv, kWanted);
+  svg.Close("g"sv);
 }
 
 // A point's data: what it stands for, exactly, for whoever reads the picture.
 void Data(Svg& svg, const PlotPoint& p) {
-  svg.JsonValue("data-r", p.r);
-  svg.JsonValue("data-frequency", p.frequency);
+  svg.JsonValue("data-r"sv, p.r);
+  svg.JsonValue("data-frequency"sv, p.frequency);
+  if (p.duty) svg.JsonValue("data-duty"sv, *p.duty);
 }
 
 void Points(Svg& svg, const Frame& frame) {
-  svg.Raw("<g class=\"points\"");
-  svg.Attribute("fill", kPoint);
+  svg.Raw(R"(<g class="points")"sv);
+  svg.Attribute("fill"sv, kPoint);
   svg.Inside();
   for (const PlotPoint& p : frame.plot().points) {
     if (!Drawable(p.r) || !Drawable(p.frequency)) continue;
-    Circle(svg, frame.X(p.r), frame.Y(p.frequency), "3.5");
+    Circle(svg, frame.X(p.r), frame.Y(p.frequency), "3.5"sv);
     Data(svg, p);
     svg.End();
   }
-  svg.Close("g");
+  svg.Close("g"sv);
 }
 
 // The chosen values ringed, and their texts in the plot area's bottom left
@@ -465,10 +469,10 @@ void Chosen(Svg& svg, const Frame& frame) {
     if (Drawable(p.r) && Drawable(p.frequency)) chosen.push_back(&p);
   }
   if (chosen.empty()) return;
-  svg.Append("<g class=\"chosen\">\n");
+  svg.Append("<g class=\"chosen\">\n"sv);
   double y = frame.bottom() - 8 - kLegendLine * static_cast<double>(chosen.size() - 1);
   for (const PlotPoint* p : chosen) {
-    Circle(svg, frame.X(p->r), frame.Y(p->frequency), "7");
+    Circle(svg, frame.X(p->r), frame.Y(p->frequency), "7"sv);
     svg.Raw(kRing);
     Data(svg, *p);
     svg.End();
@@ -476,7 +480,7 @@ void Chosen(Svg& svg, const Frame& frame) {
     TextElement(svg, frame.left() + 8, y, p->label, {}, kChosen);
     y += kLegendLine;
   }
-  svg.Close("g");
+  svg.Close("g"sv);
 }
 
 }  // namespace
@@ -535,27 +539,27 @@ std::string PlotSvg(const Plot& plot) {
   // and 130 for each value drawn.
   out.reserve(4000 + 60 * plot.curve.size() + 130 * (plot.points.size() + plot.chosen.size()));
   Svg svg(out);
-  svg.Append(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 )");
+  svg.Append(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 )"sv);
   svg.Fixed(kWidth);
-  svg.Append(" ");
+  svg.Append(" "sv);
   svg.Fixed(kHeight);
-  svg.Append("\"");
-  svg.Number("width", kWidth);
-  svg.Number("height", kHeight);
-  svg.Raw(R"( role="img" aria-labelledby="zim-plot-title zim-plot-desc")");
-  svg.Attribute("lang", plot.language == Language::kRussian ? "ru" : "en");
-  svg.Raw(" font-family=\"sans-serif\"");
-  svg.Number("font-size", kFontSize);
+  svg.Append(R"(")"sv);
+  svg.Number("width"sv, kWidth);
+  svg.Number("height"sv, kHeight);
+  svg.Raw(R"( role="img" aria-labelledby="zim-plot-title zim-plot-desc")"sv);
+  svg.Attribute("lang"sv, plot.language == Language::kRussian ? "ru"sv : "en"sv);
+  svg.Raw(R"( font-family="sans-serif")"sv);
+  svg.Number("font-size"sv, kFontSize);
   svg.Inside();
-  svg.Append("<title id=\"zim-plot-title\"");
-  svg.Content("title", plot.title);
-  svg.Append("<desc id=\"zim-plot-desc\"");
-  svg.Content("desc", plot.description);
-  svg.Raw("<text x=\"16\"");
-  svg.Number("y", kTitleBaseline);
-  svg.Raw(" font-size=\"15\"");
-  svg.Attribute("fill", kInk);
-  svg.Content("text", plot.title);
+  svg.Append(R"(<title id="zim-plot-title")"sv);
+  svg.Content("title"sv, plot.title);
+  svg.Append(R"(<desc id="zim-plot-desc")"sv);
+  svg.Content("desc"sv, plot.description);
+  svg.Raw(R"(<text x="16")"sv);
+  svg.Number("y"sv, kTitleBaseline);
+  svg.Raw(R"( font-size="15")"sv);
+  svg.Attribute("fill"sv, kInk);
+  svg.Content("text"sv, plot.title);
   const double top = Legend(svg, plot);
   const Frame frame(plot, top);
   Axes(svg, frame);
@@ -564,7 +568,7 @@ std::string PlotSvg(const Plot& plot) {
   Wanted(svg, frame);
   Points(svg, frame);
   Chosen(svg, frame);
-  svg.Close("svg");
+  svg.Close("svg"sv);
   return out;
 }
 

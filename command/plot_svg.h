@@ -46,11 +46,12 @@ std::vector<PlotTick> LogTicks(double low, double high);
 // A resistor and its frequency: a point of the curve (with the band's ends
 // there when the picture has a band), a standard value, or a chosen one.
 struct PlotPoint {
-  double r = 0;          // ohms
-  double frequency = 0;  // hertz
-  double low = 0;        // the lowest and the highest frequency within the
-  double high = 0;       // tolerances, on the curve of a picture with a band
-  std::string label;     // the text beside a chosen ring
+  double r = 0;                // ohms
+  double frequency = 0;        // hertz
+  double low = 0;              // the lowest and the highest frequency within the
+  double high = 0;             // tolerances, on the curve of a picture with a band
+  std::string label;           // the text beside a chosen ring
+  std::optional<double> duty;  // the astable's duty cycle, percent
 };
 
 // Everything the picture shows, its texts already in `language`. The axes
@@ -66,7 +67,7 @@ struct Plot {
   std::string curve_label;
   bool band = false;  // the curve's low .. high shaded
   std::string band_label;
-  std::vector<PlotPoint> points;  // each a <circle> with data-r and data-frequency
+  std::vector<PlotPoint> points;  // each a <circle> with data-r and data-frequency (and data-duty)
   std::string points_label;
   std::vector<PlotPoint> chosen;
   std::string chosen_label;

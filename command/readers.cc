@@ -129,8 +129,7 @@ Read<std::optional<WantedDuty>> ReadDuty(const Request& request, const AstableDe
 }
 
 Outcome OnlyForTheAstable(const Request& request, const OptionSpec& option) {
-  return Refuse(request, request.Say({"{}: {} is for the astable only", "{}: {} - только для astable"},
-                                     {request.command->name, option.name}));
+  return Refuse(request, request.Say(kOnlyForTheAstable, {request.command->name, option.name}));
 }
 
 std::string CircuitNames() {
@@ -356,6 +355,37 @@ Read<PartRange> ReadRange(const Request& request, const OptionSpec& option, Quan
     return refuse({"{} {} spans more than {} decades", "{} {} шире {} декад"}, std::to_string(kMostDecades));
   }
   return {PartRange(*low, *high), {}};
+}
+
+Read<SweptResistors> ReadSweptResistors(const Request& request) {
+  const Read<SeriesChoice> series = ReadSeries(request);
+  if (!series) return {std::nullopt, series.instead};
+  Read<PartSources> sources = ReadPartSources(request, *series);
+  if (!sources) return {std::nullopt, sources.instead};
+  PartSource& source = sources.value->r;
+  const Series* of_series = source.series();
+  PartRange range;
+  if (of_series == nullptr && !request.Has(kRRangeOption)) {
+    // One's own values span their own range unless one is given.
+    range = {ValueOfDecimal(source.list().front(), Quantity::kResistance),
+             ValueOfDecimal(source.list().back(), Quantity::kResistance)};
+  } else {
+    const Read<PartRange> given = ReadRange(request, kRRangeOption, Quantity::kResistance, kDefaultResistorRange);
+    if (!given) return {std::nullopt, given.instead};
+    range = *given;
+  }
+  return {SweptResistors{std::move(source), std::move(sources.value->r_name), of_series, std::move(range)}, {}};
+}
+
+std::vector<ExactDecimal> SweptResistors::Within(const Value& low, const Value& high) const {
+  if (series != nullptr) return SeriesValuesIn(*series, low.decimal, high.decimal);
+  std::vector<ExactDecimal> values;
+  for (const ExactDecimal& value : source.list()) {
+    if (CompareDecimal(value, low.decimal) >= 0 && CompareDecimal(value, high.decimal) <= 0) {
+      values.push_back(value);
+    }
+  }
+  return values;
 }
 
 Read<std::size_t> ReadCount(const Request& request, std::size_t default_count) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "command/astable_design.h"
 #include "command/design.h"
@@ -68,6 +69,21 @@ inline constexpr std::string_view kDefaultResistorRange = "1k..1M";
 using PartRange = std::pair<Value, Value>;
 Read<PartRange> ReadRange(const Request& request, const OptionSpec& option, Quantity quantity,
                           std::string_view default_range);
+
+// The resistors a command goes through one by one (table, plot): the series
+// of ReadSeries, or one's own values (--r-values), within --r-range; without
+// a range given, kDefaultResistorRange for a series and from the least to
+// the greatest of one's own values.
+struct SweptResistors {
+  PartSource source;
+  std::string name;                // "E24", "own values"
+  const Series* series = nullptr;  // the series, or nullptr for one's own values
+  PartRange range;
+  // The values of the source from `low` to `high` (the range, or a span
+  // around it), ascending, compared exactly.
+  std::vector<ExactDecimal> Within(const Value& low, const Value& high) const;
+};
+Read<SweptResistors> ReadSweptResistors(const Request& request);
 
 // --count: a whole number from 1, or `default_count`.
 Read<std::size_t> ReadCount(const Request& request, std::size_t default_count);

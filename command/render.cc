@@ -133,7 +133,7 @@ std::vector<std::vector<std::string>> TextCells(const Result& result, Language l
 }
 
 std::string RenderText(const Result& result, Language language) {
-  if (result.table.empty()) return result.text + result.notes;
+  if (result.table.empty() || result.lines_text) return result.text + result.notes;
   if (result.rows.empty() && !result.none_text.empty()) return result.text + result.none_text + "\n";
   return result.text + AlignedTable(TextCells(result, language)) + result.notes;
 }
@@ -206,9 +206,9 @@ std::string TableCellsOf(const Result& result, Language language, const RowsFiel
     }
     data.push_back(JsonObject(fields));
   }
-  return R"({"caption":)" + lines(result.text) + R"(,"header":)" + JsonList(JsonStrings(cells[0])) + R"(,"rows":)" +
-         JsonList(rows) + R"(,"data":)" + JsonList(data) + R"(,"notes":)" + lines(result.notes) + R"(,"none":)" +
-         JsonString(result.none_text) + "}";
+  return R"({"caption":)" + lines(result.lines_text ? result.cells_text : result.text) + R"(,"header":)" +
+         JsonList(JsonStrings(cells[0])) + R"(,"rows":)" + JsonList(rows) + R"(,"data":)" + JsonList(data) +
+         R"(,"notes":)" + lines(result.notes) + R"(,"none":)" + JsonString(result.none_text) + "}";
 }
 
 }  // namespace

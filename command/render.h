@@ -26,8 +26,9 @@ std::string JsonObject(const std::vector<Field>& fields);
 
 // The text view's table as JSON for a page: {"caption":[the lines before
 // the table],"header":[cells],"rows":[[cells],...],"data":[{...},...],
-// "notes":[the lines after the table],"none":the line without rows}; "" for
-// a result without a table. Each
+// "notes":[the lines after the table],"none":the line without rows}; ""
+// for a result without a table (a text of lines has the page's own,
+// Result::lines_text). Each
 // row's data is its JSON object, and a member named with its unit
 // ("duty_percent") is there under the quantity's name too ("duty").
 std::string TableCells(const Result& result, Language language);

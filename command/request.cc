@@ -104,7 +104,8 @@ bool InGroup(Shown shown) {
 // An option given that the command would not use with the others given: one
 // of two alternatives of a choice group in the command's table (--c and
 // --count in solve's "(--c C | --r R | [--c-range ...] [--r-range ...]
-// [--count N])"), or one whose row says what it is not used with.
+// [--count N])"), one whose row says what it is not used with, or one of
+// the astable alone given for another circuit (plot's --r1).
 std::optional<Outcome> UnusedOption(const Request& request) {
   const CommandSpec& command = *request.command;
   const std::span<const CommandOption> options = command.options;
@@ -138,11 +139,19 @@ std::optional<Outcome> UnusedOption(const Request& request) {
                       command.name);
   };
   // The circuit, when the command's first word names one.
-  const Circuit* circuit =
-      command.words.english.starts_with("CIRCUIT") && !request.words.empty() ? FindCircuit(request.words[0]) : nullptr;
+  const Circuit* circuit = std::string_view(command.words.english).starts_with("CIRCUIT") && !request.words.empty()
+                               ? FindCircuit(request.words[0])
+                               : nullptr;
   const bool two_resistors = circuit != nullptr && circuit->resistors == 2;
-  // Each option given against those given before it.
   const auto& given = request.options;
+  // An option of the astable alone, given for another circuit.
+  for (const auto& [option, text] : given) {
+    const std::size_t row = row_of(option);
+    if (circuit != nullptr && !two_resistors && row < options.size() && options[row].astable_only) {
+      return UsageError(request.language, request.Say(kOnlyForTheAstable, {command.name, option->name}), command.name);
+    }
+  }
+  // Each option given against those given before it.
   for (std::size_t j = 0; j < given.size(); ++j) {
     for (std::size_t i = 0; i < j; ++i) {
       const OptionSpec& first = *given[i].first;

@@ -60,6 +60,9 @@ struct Read {
 // Their places take the word quoted (QuotedValue).
 inline constexpr Phrase kUnknownOption{"unknown option {}", "неизвестный параметр {}"};
 inline constexpr Phrase kUnknownCommand{"unknown command {}", "неизвестная команда {}"};
+// An option of the astable alone given for another circuit: the command's
+// name and the option's.
+inline constexpr Phrase kOnlyForTheAstable{"{}: {} is for the astable only", "{}: {} - только для astable"};
 
 // A usage error: "zim: " and the message, then where to read more ("zim
 // help COMMAND", or "zim --help" without a command) on standard error;

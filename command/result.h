@@ -74,6 +74,10 @@ struct Result {
   std::vector<TextColumn> table;  // text: the table's columns; none, no table
   std::string none_text;          // text: the line instead of the table when there are no rows
   std::string notes;              // text: the lines after the table
+  // A result whose text lays its row out otherwise (calc's lines, one value
+  // each): `table` is the page's alone, under the lines `cells_text`.
+  bool lines_text = false;
+  std::string cells_text;
 };
 
 struct Outcome {

@@ -485,11 +485,6 @@ Outcome RunSolve(const Request& request) {
   const Read<PartSources> sources = ReadPartSources(request, *series);
   if (!sources) return sources.instead;
   if (all) return SolveAll(request, *frequency, *given, *sources, *tolerance);
-  if (!design->TwoResistors()) {
-    for (const OptionSpec* option : {&kDutyOption, &kDutyTolOption, &kDiodeOption}) {
-      if (request.Has(*option)) return OnlyForTheAstable(request, *option);
-    }
-  }
   const Read<std::size_t> count = ReadCount(request, kCount);
   if (!count) return count.instead;
   if (design->TwoResistors()) {
@@ -516,23 +511,15 @@ constexpr CommandOption kSolveOptions[] = {
      &kCOption,
      {"the capacitor is given, not chosen", "конденсатор задан, а не подбирается"}},
     {&kSeriesOption, Shown::kOptional, true},
-    {&kRValuesOption,
-     Shown::kOptional,
-     false,
-     &kRSeriesOption,
-     {"one's own values take the place of a series", "свои значения заменяют ряд"}},
-    {&kCValuesOption,
-     Shown::kOptional,
-     false,
-     &kCSeriesOption,
-     {"one's own values take the place of a series", "свои значения заменяют ряд"}},
+    {&kRValuesOption, Shown::kOptional, false, &kRSeriesOption, kInPlaceOfASeries},
+    {&kCValuesOption, Shown::kOptional, false, &kCSeriesOption, kInPlaceOfASeries},
     {&kRCombineFlag, Shown::kOptional},
     {&kCCombineFlag, Shown::kOptional, true},
     {&kTolOption, Shown::kOptional},
     {&kKOption, Shown::kOptional, true},
-    {&kDutyOption, Shown::kOptional},
-    {&kDutyTolOption, Shown::kOptional},
-    {&kDiodeOption, Shown::kOptional},
+    {.option = &kDutyOption, .shown = Shown::kOptional, .astable_only = true},
+    {.option = &kDutyTolOption, .shown = Shown::kOptional, .astable_only = true},
+    {.option = &kDiodeOption, .shown = Shown::kOptional, .astable_only = true},
 };
 
 std::string SolveHelp(Language language) {

@@ -25,13 +25,12 @@ Outcome RunTable(const Request& request) {
   if (!c) return c.instead;
   const Read<std::optional<Tolerance>> tolerance = ReadTolerance(request);
   if (!tolerance) return tolerance.instead;
-  const Read<SeriesChoice> series = ReadSeries(request);
-  if (!series) return series.instead;
-  const Read<PartRange> range = ReadRange(request, kRRangeOption, Quantity::kResistance, kDefaultResistorRange);
-  if (!range) return range.instead;
+  const Read<SweptResistors> resistors = ReadSweptResistors(request);
+  if (!resistors) return resistors.instead;
+  const PartRange& range = resistors->range;
 
   Result result;
-  for (const ExactDecimal& decimal : SeriesValuesIn(*series->r, range->first.decimal, range->second.decimal)) {
+  for (const ExactDecimal& decimal : resistors->Within(range.first, range.second)) {
     const ResultRow& row = result.rows.emplace_back(
         CalculatedRow(*design, ValueOfDecimal(decimal, Quantity::kResistance), *c, *tolerance));
     if (const auto stop = row.Stop()) return StopOutcome(request, *design, *stop);
@@ -40,14 +39,14 @@ Outcome RunTable(const Request& request) {
                    {"k", KText(design->k)},
                    {"formula", JsonString(FormulaText(*design, false))},
                    {"c", JsonNumber(c->si_double)},
-                   {"series", JsonString(series->r->name)}};
+                   {"series", JsonString(resistors->name)}};
   result.rows_name = "rows";
   const Language language = request.language;
   result.text =
       std::string(design->circuit->name) + ", k = " + KText(design->k) + ": C1 = " + CapacitanceText(*c, language) +
       ", R1 " +
       request.Say({"from {} {} .. {}", "из {} {} .. {}"},
-                  {series->r->name, ResistanceText(range->first, language), ResistanceText(range->second, language)}) +
+                  {resistors->name, ResistanceText(range.first, language), ResistanceText(range.second, language)}) +
       "\n" + FormulaText(*design, false) + "\n";
   result.table = {{"r", ""}, {"screen.frequency", ""}, {"screen.period", ""}, {"frequency", ""}, {"period", ""}};
   if (*tolerance) result.table.push_back({"band", ""});

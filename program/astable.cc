@@ -6,7 +6,7 @@
 namespace zim {
 
 const Extended& AstableK() {
-  static const Extended value = DecimalConstant("0.693");
+  static const Extended value = DecimalConstant(kAstableConstant);
   return value;
 }
 

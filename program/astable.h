@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "number/extended.h"
 #include "number/stored_real.h"
@@ -17,7 +18,8 @@
 
 namespace zim {
 
-// The book constant ln 2, as 0.693, held as the sheets hold theirs.
+// The book constant ln 2 as written, and held as the sheets hold theirs.
+inline constexpr std::string_view kAstableConstant = "0.693";
 const Extended& AstableK();
 
 // How the frequency goes with the parts and the constant: as 1 / (R * C)

@@ -18,7 +18,7 @@ constexpr std::array<Circuit, 6> kCircuits = {{
     {"multivibrator", "mv", MultivibratorSheet, "symmetric two-transistor multivibrator",
      "симметричный мультивибратор"},
     {"astable", "", nullptr, "astable on the NE555 timer with two resistors",
-     "генератор на таймере NE555 с двумя резисторами", 2, AstableK},
+     "генератор на таймере NE555 с двумя резисторами", 2, AstableK, kAstableConstant},
 }};
 
 // The five with a screen come first.

@@ -21,6 +21,7 @@ struct Circuit {
   std::string_view russian;
   int resistors = 1;                            // R1 alone, or R1 and R2 (the astable)
   const Extended& (*own_constant)() = nullptr;  // the book constant of a circuit without a sheet
+  std::string_view own_constant_text = {};      // and as written: "0.693"
 
   // The book constant: the sheet's k, or the circuit's own.
   const Extended& BookConstant() const { return sheet != nullptr ? sheet().k : own_constant(); }

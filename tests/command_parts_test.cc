@@ -88,6 +88,13 @@ TEST(PartsOnHand, FilesOfValuesOnLinesWithComments) {
       Zim({"solve", "nand", "--freq", "1k", "--c", "100n", "--r-values", "1k 2k2 4k7 10k", "--json"}, &files);
   ASSERT_EQ(from_file.status, 0) << from_file.err;
   EXPECT_EQ(from_file.out, listed.out);
+  // The picture takes the same file, its points the values on hand.
+  const CommandOutput plot = Zim({"plot", "nand", "--c", "100n", "--r-values", "@drawer.txt"}, &files);
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  EXPECT_NE(plot.out.find("data-r=\"2200\""), std::string::npos);
+  EXPECT_EQ(plot.out, Zim({"plot", "nand", "--c", "100n", "--r-values", "1k 2k2 4k7 10k"}).out);
+  EXPECT_NE(Zim({"plot", "nand", "--c", "100n", "--r-values", "@bad.txt"}, &files).err.find("line 3"),
+            std::string::npos);
 
   struct Case {
     std::vector<std::string> args;

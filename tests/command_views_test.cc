@@ -334,8 +334,62 @@ TEST(ResultViews, TextJsonCsvAndCellsShowTheSameRows) {
     }
     EXPECT_EQ(Strings(member("caption", "header")), (std::vector<std::string>{text_lines[0], text_lines[1]}));
   }
-  EXPECT_EQ(Zim({"calc", "nand", "1", "1"}, true).table, "") << "a result without a table has no cells";
+  EXPECT_EQ(Zim({"calibrate", "nand", "--r", "1k", "--c", "1", "--measured", "1k"}, true).table, "")
+      << "a result without a table has no cells";
   EXPECT_EQ(Zim(table).table, "") << "cells only when asked for";
+}
+
+// calc's text has its values on lines, one each; a page gets them as one
+// row of a table, under the heading and the formula, each cell the text's
+// own and the row's data its JSON object.
+TEST(ResultViews, ThePageGetsCalcAsOneRowOfTheTextsValues) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> header;
+  };
+  const Case kCases[] = {
+      {{"calc", "nand", "4k7", "100n"}, {"R1", "C1", "frequency, Hz", "period, s", "frequency", "period", "limits"}},
+      {{"calc", "astable", "1k", "10k", "100n", "--tol", "5"},
+       {"R1", "R2", "C1", "frequency, Hz", "period, s", "frequency", "period", "t_high", "t_low", "duty", "band"}},
+      {{"calc", "astable", "10k", "10k", "100n", "--diode", "--k", "0.7"},
+       {"R1", "R2", "C1", "frequency, Hz", "period, s", "frequency", "period", "t_high", "t_low", "duty"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const CommandOutput text = Zim(c.args, true);
+    ASSERT_EQ(text.status, 0) << text.err;
+    std::vector<std::string> json_args = c.args;
+    json_args.emplace_back("--json");
+    const CommandOutput json = Zim(json_args);
+    const std::string& cells = text.table;
+    auto member = [&](const char* name, const char* next) {
+      const std::size_t begin = cells.find(std::string("\"") + name + "\":") + std::strlen(name) + 3;
+      return cells.substr(begin, cells.find(std::string("\"") + next + "\":") - begin);
+    };
+    const std::vector<std::string> lines = Lines(text.out);
+    EXPECT_EQ(Strings(member("caption", "header")), (std::vector<std::string>{lines[0], lines[1]}));
+    EXPECT_EQ(Strings(member("header", "rows")), c.header);
+    const std::vector<std::string> row = Strings(member("rows", "data"));
+    ASSERT_EQ(row.size(), c.header.size());
+    // Each value line of the text ("frequency  687.14 Hz  687.1 Hz"), its
+    // values among the row's cells.
+    for (std::size_t i = 3; i < lines.size() && lines[i].find(':') == std::string::npos; ++i) {
+      std::vector<std::string> values = Cells(lines[i]);
+      values.erase(values.begin());
+      if (values.empty()) continue;  // the band's line, a sentence
+      for (std::string value : values) {
+        // The screen's digits stand without their unit in the row.
+        const std::size_t blank = value.find(' ');
+        const bool digits = values.size() == 2 && value == values.front();
+        if (digits) value = value.substr(0, blank);
+        EXPECT_NE(std::find(row.begin(), row.end(), value), row.end()) << value << " of " << lines[i];
+      }
+    }
+    // The row's data is the JSON object, and the duty under its name too.
+    const std::string data = member("data", "notes");
+    EXPECT_NE(data.find(json.out.substr(0, json.out.size() - 2)), std::string::npos) << data << "\n" << json.out;
+    EXPECT_EQ(data.find("\"duty\":") != std::string::npos, c.args[1] == "astable") << data;
+  }
 }
 
 // What a page gets beside the format it asked for: the CSV that --csv

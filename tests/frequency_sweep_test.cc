@@ -1,14 +1,15 @@
-// Sweeping R1 for the picture: the curve ascending and fine, through every
-// standard value and both ends, the span widened to the chosen values, and
-// the arithmetic's stops passed on.
+// Sweeping a resistor for the picture: the curve ascending and fine,
+// through every value shown and both ends, the span widened to the values
+// given, and the astable's rows against R2.
 #include "command/frequency_sweep.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "command/astable_design.h"
+#include "command/series.h"
 #include "program/circuits.h"
-#include "screen/exit_status.h"
 
 namespace zim {
 namespace {
@@ -19,75 +20,91 @@ Value Read(const std::string& text, Quantity quantity) {
 
 Design DesignOf(const std::string& name) {
   const Circuit* circuit = FindCircuit(name);
-  return Design{circuit, circuit->sheet().k};
+  return Design{circuit, circuit->BookConstant()};
 }
 
-std::string Word(const DesignRow& row) {
-  return row.r.decimal.Word();
+ExactDecimal Ohms(const std::string& text) {
+  return Read(text, Quantity::kResistance).decimal;
 }
 
-TEST(SweepTest, TheCurveIsFineAndPassesThroughEveryStandardValueAndBothEnds) {
-  const Sweep sweep = SweepR(DesignOf("ne555"), Read("100n", Quantity::kCapacitance), *FindSeries("E12"),
-                             Read("1k5", Quantity::kResistance), Read("470k", Quantity::kResistance), std::nullopt);
-  ASSERT_FALSE(sweep.stop);
+// The curve from `low` to `high` with the values of `series` shown.
+SweepValues SweepOfSeries(const std::string& series, const std::string& low, const std::string& high) {
+  return SweepResistor(SeriesValuesIn(*FindSeries(series), Ohms(low), Ohms(high)), Ohms(low), Ohms(high));
+}
+
+TEST(SweepTest, TheCurveIsFineAndPassesThroughEveryValueShownAndBothEnds) {
+  const SweepValues sweep = SweepOfSeries("E12", "1k5", "470k");
   ASSERT_FALSE(sweep.curve.empty());
-  EXPECT_EQ(Word(sweep.curve.front()), "1500");
-  EXPECT_EQ(Word(sweep.curve.back()), "470000");
+  EXPECT_EQ(sweep.curve.front().Word(), "1500");
+  EXPECT_EQ(sweep.curve.back().Word(), "470000");
   for (std::size_t i = 1; i < sweep.curve.size(); ++i) {
-    const double step = sweep.curve[i].r.si_double / sweep.curve[i - 1].r.si_double;
-    EXPECT_GT(step, 1.0) << Word(sweep.curve[i]);
-    EXPECT_LT(step, 1.16) << Word(sweep.curve[i]);
+    const double step = DoubleOfDecimal(sweep.curve[i]) / DoubleOfDecimal(sweep.curve[i - 1]);
+    EXPECT_GT(step, 1.0) << sweep.curve[i].Word();
+    EXPECT_LT(step, 1.16) << sweep.curve[i].Word();
   }
-  // E12 from 1.5 k to 470 k: 1.5 k to 8.2 k, 10 k to 82 k, 100 k to 470 k.
-  ASSERT_EQ(sweep.standard.size(), 10u + 12 + 9);
-  EXPECT_EQ(Word(sweep.standard.front()), "1500");
-  EXPECT_EQ(Word(sweep.standard[1]), "1800");
-  EXPECT_EQ(Word(sweep.standard.back()), "470000");
-  std::size_t on_curve = 0;
-  for (const DesignRow& point : sweep.standard) {
-    for (const DesignRow& row : sweep.curve) {
-      if (row.r.decimal == point.r.decimal) {
-        EXPECT_EQ(row.frequency, point.frequency);
-        ++on_curve;
-      }
+  // E12 from 1.5 k to 470 k: 1.5 k to 8.2 k, 10 k to 82 k, 100 k to 470 k,
+  // each a place of the curve.
+  const std::vector<ExactDecimal> e12 = SeriesValuesIn(*FindSeries("E12"), Ohms("1k5"), Ohms("470k"));
+  ASSERT_EQ(e12.size(), 10u + 12 + 9);
+  ASSERT_EQ(sweep.shown.size(), e12.size());
+  for (std::size_t i = 0; i < e12.size(); ++i) {
+    ASSERT_LT(sweep.shown[i], sweep.curve.size());
+    EXPECT_EQ(sweep.curve[sweep.shown[i]], e12[i]) << i;
+  }
+  // Values off the fine series (E96's 1.02 k) are on the curve too, once.
+  const std::vector<ExactDecimal> e96 = SeriesValuesIn(*FindSeries("E96"), Ohms("1k"), Ohms("1k5"));
+  const SweepValues fine = SweepResistor(e96, Ohms("1k"), Ohms("1k5"));
+  ASSERT_EQ(fine.shown.size(), e96.size());
+  for (std::size_t i = 0; i < e96.size(); ++i) EXPECT_EQ(fine.curve[fine.shown[i]], e96[i]);
+  for (std::size_t i = 1; i < fine.curve.size(); ++i) {
+    EXPECT_LT(CompareDecimal(fine.curve[i - 1], fine.curve[i]), 0) << fine.curve[i].Word();
+  }
+}
+
+// Rows of the NE555 with 100 nF for the resistors `rs`.
+std::vector<ResultRow> Rows(const std::vector<std::string>& rs) {
+  std::vector<ResultRow> rows;
+  for (const std::string& r : rs) {
+    rows.push_back(CalculatedRow(DesignOf("ne555"), Read(r, Quantity::kResistance),
+                                 Read("100n", Quantity::kCapacitance), std::nullopt));
+  }
+  return rows;
+}
+
+TEST(SweepTest, TheSpanTakesInTheValuesGiven) {
+  // 10 Hz with 100 nF wants 722 kOhm: E24's 680 k and 750 k, beyond 1 k .. 100 k.
+  const auto [low, high] =
+      Widened(Read("1k", Quantity::kResistance), Read("100k", Quantity::kResistance), Rows({"750k", "680k"}));
+  EXPECT_EQ(low.decimal.Word(), "1000");
+  EXPECT_EQ(high.decimal.Word(), "750000");
+  // Below the span too, and none inside it moves an end.
+  const auto [from, to] =
+      Widened(Read("10k", Quantity::kResistance), Read("100k", Quantity::kResistance), Rows({"4k7", "47k"}));
+  EXPECT_EQ(from.decimal.Word(), "4700");
+  EXPECT_EQ(to.decimal.Word(), "100000");
+}
+
+TEST(SweepTest, TheAstablesRowsAreSweptAgainstR2) {
+  const Design design = DesignOf("astable");
+  const Value r1 = Read("1k", Quantity::kResistance);
+  const Value c = Read("100n", Quantity::kCapacitance);
+  const SweepValues sweep = SweepOfSeries("E6", "1k", "100k");
+  ASSERT_EQ(sweep.shown.size(), 13u);  // E6 from 1 k to 100 k
+  std::vector<ResultRow> rows;
+  for (const ExactDecimal& r2 : sweep.curve) {
+    rows.push_back(AstableResultRow(
+        design, CalculateAstableRow({design.k, false}, r1, ValueOfDecimal(r2, Quantity::kResistance), c), {}));
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(SweptOf(rows[i]).decimal, sweep.curve[i]) << "the swept resistor is R2";
+    EXPECT_EQ(rows[i].calculation.r.decimal.Word(), "1000");
+    // The frequency falls as R2 grows.
+    if (i > 0) {
+      EXPECT_LT(rows[i].calculation.frequency, rows[i - 1].calculation.frequency) << sweep.curve[i].Word();
     }
   }
-  EXPECT_EQ(on_curve, sweep.standard.size());
-  EXPECT_TRUE(sweep.solution.choices.empty());
-}
-
-TEST(SweepTest, TheSpanTakesInTheValuesChosenForTheWantedFrequency) {
-  // 10 Hz with 100 nF wants 722 kOhm: E24's 680 k and 750 k, beyond 1 k .. 100 k.
-  const Sweep sweep =
-      SweepR(DesignOf("ne555"), Read("100n", Quantity::kCapacitance), *FindSeries("E24"),
-             Read("1k", Quantity::kResistance), Read("100k", Quantity::kResistance), Read("10", Quantity::kFrequency));
-  ASSERT_FALSE(sweep.stop);
-  ASSERT_EQ(sweep.solution.choices.size(), 2u);
-  EXPECT_EQ(Word(sweep.solution.choices[0].row), "750000");
-  EXPECT_EQ(sweep.r_low.decimal.Word(), "1000");
-  EXPECT_EQ(sweep.r_high.decimal.Word(), "750000");
-  EXPECT_EQ(Word(sweep.curve.back()), "750000");
-  EXPECT_EQ(Word(sweep.standard.back()), "750000");
-  EXPECT_EQ(Word(sweep.standard[sweep.standard.size() - 2]), "680000");
-}
-
-TEST(SweepTest, StopsWhereTheArithmeticStops) {
-  struct Case {
-    std::string c, wanted;
-    int status;
-  };
-  const Case kCases[] = {
-      {"1E-40", "", kStatusDivisionByZero},            // C stored as zero
-      {"100n", "1E39", kStatusFloatingPointOverflow},  // a wanted frequency too large to store
-  };
-  for (const Case& c : kCases) {
-    std::optional<Value> wanted;
-    if (!c.wanted.empty()) wanted = Read(c.wanted, Quantity::kFrequency);
-    const Sweep sweep = SweepR(DesignOf("nand"), Read(c.c, Quantity::kCapacitance), *FindSeries("E24"),
-                               Read("1k", Quantity::kResistance), Read("1M", Quantity::kResistance), wanted);
-    ASSERT_TRUE(sweep.stop) << c.c;
-    EXPECT_EQ(sweep.stop->code, c.status) << c.c;
-  }
+  // One resistor's row: R1 is the swept one.
+  EXPECT_EQ(SweptOf(Rows({"4k7"}).front()).decimal.Word(), "4700");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "command/command_line.h"
 #include "command/commands.h"
+#include "command/value.h"
 #include "screen/exit_status.h"
 #include "support/xml_tree.h"
 
@@ -92,6 +93,152 @@ TEST(PlotCommandTest, PointsAreWhatCalcAndTableGiveAtEachStandardValue) {
   }
 }
 
+// Each circle's data-r, data-frequency and data-duty.
+struct AstablePoint {
+  std::string r2, frequency, duty;
+};
+
+std::vector<AstablePoint> AstableCircles(const XmlElement& svg, const std::string& group) {
+  std::vector<AstablePoint> circles;
+  if (const XmlElement* g = svg.OfClass(group)) {
+    for (const XmlElement* c : g->All("circle")) {
+      circles.push_back({c->Get("data-r"), c->Get("data-frequency"), c->Get("data-duty")});
+    }
+  }
+  return circles;
+}
+
+// zim plot astable with `options`.
+XmlElement AstablePicture(const std::vector<std::string>& options) {
+  std::vector<std::string> args = {"plot", "astable"};
+  args.insert(args.end(), options.begin(), options.end());
+  return Picture(args);
+}
+
+TEST(PlotCommandTest, TheAstablesPointsAreWhatCalcAstableGivesAtEachR2) {
+  struct Case {
+    std::vector<std::string> args;  // after "plot astable"
+    std::vector<std::string> calc;  // the options calc takes too
+    std::size_t points;
+  };
+  const Case kCases[] = {
+      {{"--r1", "1k", "--c", "100n"}, {}, 73},  // E24 from 1 k to 1 M
+      {{"--r1", "4k7", "--c", "2n2", "--r-series", "E6", "--r-range", "10k..1M", "--tol", "5"}, {}, 13},
+      {{"--r1", "10k", "--c", "1u", "--diode", "--r-range", "1k..10k"}, {"--diode"}, 25},
+      {{"--r1", "1k", "--c", "1u", "--k", "0.7", "--r-series", "E3"}, {"--k", "0.7"}, 10},
+      {{"--r1", "2k2", "--c", "47n", "--r-values", "1k 3k3;10k 4k7"}, {}, 4},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const XmlElement svg = AstablePicture(c.args);
+    const auto points = AstableCircles(svg, "points");
+    ASSERT_EQ(points.size(), c.points);
+    const std::string& r1 = c.args[1];
+    const std::string& capacitor = c.args[3];
+    double last = 0;
+    for (const AstablePoint& point : points) {
+      std::vector<std::string> calc = {"calc", "astable", r1, point.r2, capacitor, "--json"};
+      calc.insert(calc.end(), c.calc.begin(), c.calc.end());
+      const CommandOutput output = Zim(calc);
+      ASSERT_EQ(output.status, 0) << output.err;
+      EXPECT_EQ(point.frequency, NumberAfter(output.out, "frequency")) << "R2 = " << point.r2;
+      EXPECT_EQ(point.duty, NumberAfter(output.out, "duty_percent")) << "R2 = " << point.r2;
+      // Ascending in R2, so the frequency falls.
+      if (last != 0) {
+        EXPECT_LT(std::stod(point.frequency), last) << "R2 = " << point.r2;
+      }
+      last = std::stod(point.frequency);
+    }
+    EXPECT_EQ(svg.OfClass("ticks")->AllText().find("R1"), std::string::npos);
+    EXPECT_NE(svg.OfClass("ticks")->AllText().find("R2"), std::string::npos);
+  }
+}
+
+TEST(PlotCommandTest, TheAstablesRingsAreTheR2OnEitherSideOfTheOneNeeded) {
+  struct Case {
+    std::vector<std::string> args;  // after "plot astable"
+    std::vector<std::string> rings;
+    std::string desc;  // a part of the picture's description
+  };
+  const Case kCases[] = {
+      // 1 / (1 kHz * 0.693 * 100 nF) = 14.43 kOhm = R1 + 2 * R2: R2 = 6.715 kOhm.
+      {{"--r1", "1k", "--c", "100n", "--freq", "1k"}, {"6800", "6200"}, "needed R2 = 6.715 kOhm"},
+      // With the diode R1 + R2 = 14.43 kOhm: R2 = 13.43 kOhm.
+      {{"--r1", "1k", "--c", "100n", "--freq", "1k", "--diode"}, {"13000", "15000"}, "needed R2 = 13.43 kOhm"},
+      // 1 / (400 Hz * 0.5 * 1 uF) = 5 kOhm: R2 = 2 kOhm exactly, then the better neighbour.
+      {{"--r1", "1k", "--c", "1u", "--k", "0.5", "--freq", "400"}, {"2000", "2200"}, "needed R2 = 2.000 kOhm"},
+      // Far beyond the range: it is widened to the rings.
+      {{"--r1", "1k", "--c", "1u", "--freq", "1", "--r-range", "1k..10k"}, {"750000", "680000"}, "to 750 kOhm"},
+      // From one's own values.
+      {{"--r1", "1k", "--c", "100n", "--freq", "1k", "--r-values", "1k 4k7 10k 22k"}, {"10000", "4700"}, ""},
+      // R1 alone gives 144.3 Hz at most: no R2 is near 1 kHz.
+      {{"--r1", "100k", "--c", "100n", "--freq", "1k"}, {}, "no R2 gives it, R1 alone gives at most 144.3 Hz"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const XmlElement svg = AstablePicture(c.args);
+    const auto rings = AstableCircles(svg, "chosen");
+    std::vector<std::string> ringed;
+    for (const AstablePoint& ring : rings) ringed.push_back(ring.r2);
+    EXPECT_EQ(ringed, c.rings);
+    EXPECT_NE(svg.First("desc")->text.find(c.desc), std::string::npos) << svg.First("desc")->text;
+    ASSERT_NE(svg.OfClass("wanted"), nullptr);
+    // Each ring is a point too, with the same data.
+    const auto points = AstableCircles(svg, "points");
+    for (const AstablePoint& ring : rings) {
+      const auto point =
+          std::find_if(points.begin(), points.end(), [&](const AstablePoint& p) { return p.r2 == ring.r2; });
+      ASSERT_NE(point, points.end()) << ring.r2;
+      EXPECT_EQ(point->frequency, ring.frequency);
+      EXPECT_EQ(point->duty, ring.duty);
+    }
+    // No point lies between two rings on either side of the wanted frequency.
+    if (rings.size() == 2) {
+      const auto at = std::find(c.args.begin(), c.args.end(), "--freq");
+      const double wanted = ReadValue(*(at + 1), Quantity::kFrequency).value->si_double;
+      const double a = std::stod(rings[0].frequency);
+      const double b = std::stod(rings[1].frequency);
+      if ((a - wanted) * (b - wanted) < 0) {
+        for (const AstablePoint& point : points) {
+          const double f = std::stod(point.frequency);
+          EXPECT_FALSE(f > std::min(a, b) && f < std::max(a, b)) << point.r2;
+        }
+      }
+    }
+  }
+}
+
+TEST(PlotCommandTest, TheValuesOnHandAreThePointsAndTheRingsAsSolveChoosesThem) {
+  struct Case {
+    std::vector<std::string> range;
+    std::vector<std::string> points;
+  };
+  const Case kCases[] = {
+      {{}, {"1000", "4700", "8200", "22000"}},  // the list's own span
+      {{"--r-range", "2k..10k"}, {"4700", "8200"}},
+      {{"--r-range", "10k..100k"}, {"4700", "8200", "22000"}},  // widened to the rings
+  };
+  const std::string list = "22k;1k 8k2 4k7 1k";
+  const CommandOutput solve = Zim({"solve", "ne555", "--freq", "1k", "--c", "100n", "--r-values", list, "--json"});
+  ASSERT_EQ(solve.status, 0) << solve.err;
+  auto choices = JsonRows(solve.out, "choices");
+  std::sort(choices.begin(), choices.end());
+  for (const Case& c : kCases) {
+    std::vector<std::string> args = {"plot", "ne555", "--c", "100n", "--freq", "1k", "--r-values", list};
+    args.insert(args.end(), c.range.begin(), c.range.end());
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const XmlElement svg = Picture(args);
+    std::vector<std::string> points;
+    for (const auto& [r, frequency] : Circles(svg, "points")) points.push_back(r);
+    EXPECT_EQ(points, c.points);
+    auto chosen = Circles(svg, "chosen");
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen, choices);
+    EXPECT_NE(svg.OfClass("legend")->AllText().find("own values"), std::string::npos);
+    EXPECT_NE(svg.First("desc")->text.find("points: the values on hand"), std::string::npos);
+  }
+}
+
 TEST(PlotCommandTest, RingsAreSolvesChoicesAndTheRangeTakesThemIn) {
   // 10 Hz with 1 uF on NAND gates wants 52 kOhm, beyond 1 k .. 10 k.
   const XmlElement svg = Picture({"plot", "nand", "--c", "1u", "--freq", "10", "--r-range", "1k..10k"});
@@ -146,6 +293,17 @@ TEST(PlotCommandTest, StopsAndRefusalsAsTheOtherCommandsHaveThem) {
       {{"plot", "nand", "--c", "1u", "--json"}, kStatusUsage, "plot: --json: plot writes no JSON"},
       {{"plot", "nand", "--c", "1u", "--csv"}, kStatusUsage, "plot: --csv: plot writes no CSV"},
       {{"plot", "nand", "--c", "1u", "--r", "1k"}, kStatusUsage, "unknown option '--r'"},
+      {{"plot", "astable", "--r1", "1k", "--c", "1E-40"}, kStatusUnusableValue, "run-time error 200"},
+      {{"plot", "astable", "--r1", "1k", "--c", "1u", "--freq", "1E39"}, kStatusUnusableValue, "run-time error 205"},
+      {{"plot", "astable", "--r1", "1E39", "--c", "1u"}, kStatusUnusableValue, "run-time error 205"},
+      // The calculation holds; the band's low end of the parts is stored as zero.
+      {{"plot", "astable", "--r1", "1e-30", "--c", "1u", "--r-range", "1e-30..1e-30", "--tol", "99.9999999"},
+       kStatusUnusableValue,
+       "run-time error 200"},
+      {{"plot", "nand", "--c", "1u", "--r-range", "1e-30..1e-30", "--tol", "99.9999999"},
+       kStatusUnusableValue,
+       "run-time error 200"},
+      {{"plot", "astable", "--r1", "1k", "--c", "1u", "--r2", "1k"}, kStatusUsage, "unknown option '--r2'"},
       // The values are read first, so that a bad one gets its own message.
       {{"plot", "nand", "--c", "x", "--json"}, kStatusUsage, "--c 'x' is not a capacitance"},
   };

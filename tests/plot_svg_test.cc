@@ -138,14 +138,16 @@ Plot Fixture() {
   plot.y_label = "frequency";
   for (double r = 1000; r <= 1e6; r *= 10) {
     const double f = 1e9 / r / 1000;
-    plot.curve.push_back({r, f, f * 0.9, f * 1.1, ""});
+    plot.curve.push_back({r, f, f * 0.9, f * 1.1, "", std::nullopt});
   }
   plot.curve_label = "frequency";
   plot.band = true;
   plot.band_label = "band";
-  plot.points = {{1000, 1000, 0, 0, ""}, {31622.776601683792, 31.622776601683793, 0, 0, ""}, {1e6, 1, 0, 0, ""}};
+  plot.points = {{1000, 1000, 0, 0, "", std::nullopt},
+                 {31622.776601683792, 31.622776601683793, 0, 0, "", std::nullopt},
+                 {1e6, 1, 0, 0, "", std::nullopt}};
   plot.points_label = "E3";
-  plot.chosen = {{31622.776601683792, 31.622776601683793, 0, 0, "31.62 kOhm"}};
+  plot.chosen = {{31622.776601683792, 31.622776601683793, 0, 0, "31.62 kOhm", std::nullopt}};
   plot.chosen_label = "chosen";
   plot.wanted = 10;
   plot.wanted_label = "wanted 10 Hz";
@@ -379,9 +381,9 @@ TEST(PlotSvgTest, LeavesOutWhatItIsNotGivenAndWhatLogAxesCannotShow) {
   plot.wanted.reset();
   plot.band = false;
   plot.chosen.clear();
-  plot.points.push_back({0, 5, 0, 0, ""});
-  plot.points.push_back({5000, NAN, 0, 0, ""});
-  plot.curve.push_back({-1, 1, 0, 0, ""});
+  plot.points.push_back({0, 5, 0, 0, "", std::nullopt});
+  plot.points.push_back({5000, NAN, 0, 0, "", std::nullopt});
+  plot.curve.push_back({-1, 1, 0, 0, "", std::nullopt});
   const XmlElement svg = Svg(plot);
   EXPECT_EQ(svg.OfClass("wanted"), nullptr);
   EXPECT_EQ(svg.OfClass("band"), nullptr);

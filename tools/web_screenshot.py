@@ -10,7 +10,8 @@ headless Chromium:
 - web-design.png: the design panel beside the screen, opened by the link
   #design?circuit=ne555&freq=1k&c=100n&tol=5, with its table and picture;
 - web-astable.png: the panel designing the two-resistor 555 for a duty
-  cycle, opened by the link ASTABLE_LINK below.
+  cycle, with its picture against R2 for the R1 given, opened by the link
+  ASTABLE_LINK below.
 
     tools/web_screenshot.py [--site build-web/site] [--out-dir doc/images]
 
@@ -70,7 +71,7 @@ def panel(page, out, link, width, height):
     page.driver.find_element("id", "page").screenshot(out)
 
 
-ASTABLE_LINK = "#design?circuit=astable&freq=38k&duty=60&c=1n&r-series=E96"
+ASTABLE_LINK = "#design?circuit=astable&freq=38k&duty=60&c=1n&r-series=E96&r1=15k"
 
 
 def design(page, out):
@@ -78,7 +79,7 @@ def design(page, out):
 
 
 def astable(page, out):
-    panel(page, out, ASTABLE_LINK, 1440, 1300)
+    panel(page, out, ASTABLE_LINK, 1440, 1500)
 
 
 def main():

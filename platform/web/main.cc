@@ -60,7 +60,8 @@ bool Deliver(const std::vector<zim::Input>& inputs) {
 }
 
 // The commands the panel runs: the rest stays out of the page.
-constexpr const zim::CommandSpec* kPanelCommands[] = {&zim::kSolveCommand, &zim::kCompareCommand, &zim::kPlotCommand};
+constexpr const zim::CommandSpec* kPanelCommands[] = {&zim::kSolveCommand, &zim::kCompareCommand, &zim::kCalcCommand,
+                                                      &zim::kPlotCommand};
 
 // The page's language as the script names it: 0 English, 1 Russian.
 zim::Language LanguageOf(int language) {

@@ -72,6 +72,7 @@
     needRAndC: ["Задайте R и C: пять схем будут сравнены для них.",
       "Give R and C: the five circuits are compared for them."],
     needFrequency: ["Задайте частоту.", "Give a frequency."],
+    needParts: ["Задайте %s: частота будет рассчитана для них.", "Give %s: the frequency is computed for them."],
     notAChoice: ["Такого нет среди вариантов: «%s».", "Not one of the choices: '%s'."],
     notAValue: ["«%s» — не значение детали.", "'%s' is not a part's value."],
     unreadable: ["Ответ программы не прочитан: %s", "The program's answer could not be read: %s"],
@@ -465,15 +466,19 @@
   }
 
   // ---- The design panel ---------------------------------------------------------
-  // The form's fields are the command line's words (solve or compare, with
-  // --json), each named as its option: a text field or a choice gives
-  // --name=value, a ticked box the flag --name. The core runs them and the
-  // answer is its JSON, the table it lays out, in the page's language, and
-  // its CSV. No arithmetic here, and no knowledge of the columns.
-  // Which fields count: a place marked data-in only in that view, one marked
-  // data-resistors only for the circuits with that many resistors (the
-  // core's choices say how many each has); a field that does not count is
-  // hidden, and neither sent nor kept in the address.
+  // The form's fields are the command line's words (solve, compare or calc,
+  // with --json; and plot for the picture), each named as its option: a text
+  // field or a choice gives --name=value, a ticked box the flag --name; a
+  // command's own words (the circuit, calc's and compare's parts) are given
+  // as words. The core runs them and the answer is its JSON, the table it
+  // lays out, in the page's language, and its CSV. No arithmetic here, and
+  // no knowledge of the columns.
+  // Which fields count: a place marked data-in only in those views, one
+  // marked data-resistors only for the circuits with that many resistors
+  // (the core's choices say how many each has), and in the solve and calc
+  // views only those that the view's commands take as options, or as words
+  // (a place marked data-word); a field that does not count is hidden, and
+  // neither sent nor kept in the address.
   // A link fills the form with values only: a choice that is not one of the
   // form's is a message beside its field, and every value goes to the core
   // as a value (--name=value), never as a word of its own.
@@ -562,8 +567,23 @@
     return form.elements[name];
   }
 
+  // The views, each with the commands it runs: their options are its fields.
+  const VIEW_COMMANDS = { solve: ["solve", "plot"], compare: null, calc: ["calc"] };
+
   function formView() {
-    return form.elements.view.value === "compare" ? "compare" : "solve";
+    const view = form.elements.view.value;
+    return Object.prototype.hasOwnProperty.call(VIEW_COMMANDS, view) ? view : "solve";
+  }
+
+  // Whether `command` takes the field `name` as an option.
+  function takes(command, name) {
+    return (commandOptions[command] || []).includes(name);
+  }
+
+  // How many resistors the circuit chosen has, as the view counts them.
+  function resistorsOf(view) {
+    const circuit = field("circuit").selectedOptions[0];
+    return view !== "compare" && circuit && circuit.dataset.resistors ? circuit.dataset.resistors : "1";
   }
 
   function valueOf(name) {
@@ -599,18 +619,18 @@
   // with no field shown is not either.
   function layout() {
     const view = formView();
-    const circuit = field("circuit").selectedOptions[0];
-    const resistors = view === "solve" && circuit && circuit.dataset.resistors ? circuit.dataset.resistors : "1";
-    const takes = view === "solve" ? commandOptions.solve : undefined;
+    const resistors = resistorsOf(view);
+    const commands = VIEW_COMMANDS[view];
     panel.dataset.view = view;
     const hide = (place, hidden) => {
       if (place.hidden !== hidden) place.hidden = hidden;
     };
     for (const place of form.querySelectorAll(".field, .check, [data-in], [data-resistors]")) {
       const control = place.matches(".field, .check") ? place.querySelector("[name]") : null;
-      hide(place, (place.dataset.in !== undefined && place.dataset.in !== view) ||
+      hide(place, (place.dataset.in !== undefined && !place.dataset.in.split(" ").includes(view)) ||
         (place.dataset.resistors !== undefined && place.dataset.resistors !== resistors) ||
-        Boolean(takes && control && control.name !== "circuit" && !takes.includes(control.name)));
+        Boolean(commands && control && place.dataset.word === undefined &&
+          !commands.some((command) => takes(command, control.name))));
     }
     for (const fold of form.querySelectorAll("details")) {
       if (!fold.hidden && Array.from(fold.querySelectorAll(".field, .check")).every((place) => place.hidden)) {
@@ -677,21 +697,13 @@
     return value;
   }
 
-  // The command line of the form; without words, with the note to show,
-  // when it is not complete yet.
-  function commandOfForm() {
-    if (formView() === "compare") {
-      if (!valueOf("r") || !valueOf("c")) return { missing: say("needRAndC") };
-      const words = ["compare", positional("r"), positional("c"), "--json"];
-      if (fieldMessages().length) return { invalid: fieldMessages()[0] };
-      if (valueOf("tol")) words.push("--tol=" + valueOf("tol"));
-      return { words: words };
-    }
-    if (!valueOf("freq")) return { missing: say("needFrequency") };
-    const words = ["solve", valueOf("circuit"), "--freq=" + valueOf("freq"), "--json"];
+  // The options of the form that `command` takes, as its words: the fields
+  // that count, but those in `besides`.
+  function optionWords(command, besides) {
+    const words = [];
     const given = (name) => inUse(name) && valueOf(name) !== "";
     for (const name of fieldNames()) {
-      if (name === "view" || name === "circuit" || name === "freq" || !inUse(name)) continue;
+      if (besides.includes(name) || !inUse(name) || !takes(command, name)) continue;
       // The series of a part given, or given from one's own, is not used: the
       // command refuses it.
       const part = /^([rc])-series$/.exec(name);
@@ -703,7 +715,33 @@
         words.push("--" + name + "=" + valueOf(name));
       }
     }
-    return { words: words };
+    return words;
+  }
+
+  // The command line of the form; without words, with the note to show,
+  // when it is not complete yet.
+  function commandOfForm() {
+    const view = formView();
+    if (view === "compare") {
+      if (!valueOf("r") || !valueOf("c")) return { missing: say("needRAndC") };
+      const words = ["compare", positional("r"), positional("c"), "--json"];
+      if (fieldMessages().length) return { invalid: fieldMessages()[0] };
+      if (valueOf("tol")) words.push("--tol=" + valueOf("tol"));
+      return { words: words };
+    }
+    if (view === "calc") {
+      // calc CIRCUIT R C, or calc astable R1 R2 C.
+      const parts = resistorsOf(view) === "2" ? ["r1", "r2", "c"] : ["r", "c"];
+      if (parts.some((name) => !valueOf(name))) {
+        return { missing: say("needParts", parts.map((name) => name.toUpperCase()).join(", ")) };
+      }
+      const words = ["calc", valueOf("circuit")].concat(parts.map(positional), ["--json"]);
+      if (fieldMessages().length) return { invalid: fieldMessages()[0] };
+      return { words: words.concat(optionWords("calc", [])) };
+    }
+    if (!valueOf("freq")) return { missing: say("needFrequency") };
+    const words = ["solve", valueOf("circuit"), "--freq=" + valueOf("freq"), "--json"];
+    return { words: words.concat(optionWords("solve", ["freq"])) };
   }
 
   function cell(row, tag, text) {
@@ -774,15 +812,13 @@
     csvLink.download = "zim-" + words.slice(0, words[0] === "solve" ? 2 : 1).join("-") + ".csv";
   }
 
-  // The picture of frequency against R for the form's circuit and C, made
-  // by the core's plot command; none when the form gives no C, or R instead.
+  // The picture of frequency against R for the form's circuit and C (the
+  // astable's against R2, for its R1), made by the core's plot command with
+  // the options of the form it takes; none when the form gives no C, or R
+  // instead.
   function plotWords() {
-    if (formView() !== "solve" || !valueOf("c") || valueOf("r")) return null;
-    const words = ["plot", valueOf("circuit"), "--c=" + valueOf("c"), "--r-series=" + valueOf("r-series")];
-    for (const name of ["freq", "tol"]) {
-      if (valueOf(name)) words.push("--" + name + "=" + valueOf(name));
-    }
-    return words;
+    if (formView() !== "solve" || !valueOf("c") || (inUse("r") && valueOf("r"))) return null;
+    return ["plot", valueOf("circuit")].concat(optionWords("plot", []));
   }
 
   // The core's SVG is put in as markup: the HTML parser reads it several
@@ -888,7 +924,7 @@
   // (but the circuit) left out.
   function linkOfForm() {
     const params = new URLSearchParams();
-    if (formView() === "compare") params.set("view", "compare");
+    if (formView() !== "solve") params.set("view", formView());
     for (const name of fieldNames()) {
       if (name === "view" || !inUse(name)) continue;
       const element = field(name);
@@ -1008,7 +1044,9 @@
     ["solve", "all", "--freq=1k", "--c=100n", "--json"],
     ["solve", "ne555", "--freq=1k", "--c=100n", "--r-values=1k;2k2", "--r-combine", "--json"],
     ["plot", "ne555", "--c=100n", "--r-series=E24", "--freq=1k"],
+    ["plot", "astable", "--r1=1k", "--c=100n", "--freq=1k"],
     ["compare", "4k7", "100n", "--json"],
+    ["calc", "astable", "1k", "10k", "100n", "--json"],
   ];
   function warmUp(next) {
     if (next >= WARM_UP.length) return;

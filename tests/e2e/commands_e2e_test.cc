@@ -182,11 +182,14 @@ INSTANTIATE_TEST_SUITE_P(Everywhere, CommandIntoClosedPipe,
                                                           "calc nand 4x7 100n 2>&4", "", ""}),
                          NameOfCase());
 
-// The README's picture is what the program draws for the command line the
+// The README's pictures are what the program draws for the command lines the
 // README gives, byte for byte.
-TEST_F(E2eTest, TheReadmesPlotIsTheProgramsOwn) {
-  ASSERT_TRUE(Start("\"$ZIM\" plot ne555 --c 100n --freq 1k --tol 5 --r-range 2k..30k | cmp - '" ZIM_DOC_IMAGES_DIR
-                    "/plot.svg' >\"$D/out\" 2>&1"));
+TEST_F(E2eTest, TheReadmesPlotsAreTheProgramsOwn) {
+  ASSERT_TRUE(
+      Start("\"$ZIM\" plot ne555 --c 100n --freq 1k --tol 5 --r-range 2k..30k | cmp - '" ZIM_DOC_IMAGES_DIR
+            "/plot.svg' >\"$D/out\" 2>&1 && "
+            "\"$ZIM\" plot astable --r1 1k --c 100n --freq 1k --tol 5 --r-range 1k..30k | cmp - '" ZIM_DOC_IMAGES_DIR
+            "/plot-astable.svg' >>\"$D/out\" 2>&1"));
   EXPECT_TRUE(EndedWith(0)) << zim().ReadSessionFile("out").value_or("");
 }
 

@@ -1183,6 +1183,81 @@ class PanelDesigns(PanelTest):
                     self.assert_same_answer(found, args)
 
 
+class PanelCalc(PanelTest):
+    """The panel's calculation of one circuit for its parts: calc's answer as one row."""
+
+    def test_the_calc_view_gives_what_calc_gives(self):
+        # (the link's query, the command line it stands for)
+        cases = [
+            ("view=calc&circuit=astable&r1=1k&r2=10k&c=100n", ["calc", "astable", "1k", "10k", "100n"]),
+            ("view=calc&circuit=astable&r1=10k&r2=10k&c=0,1&diode=1&tol=5",
+             ["calc", "astable", "10k", "10k", "0,1", "--diode", "--tol", "5"]),
+            ("view=calc&circuit=nand&r=4k7&c=100n", ["calc", "nand", "4k7", "100n"]),
+            # The astable's parts count for it alone.
+            ("view=calc&circuit=ne555&r=10k&r1=1k&r2=2k&c=1u&diode=1", ["calc", "ne555", "10k", "1u"]),
+        ]
+        for query, args in cases:
+            with self.subTest(query=query):
+                found = self.open_link(query)
+                status, out, err = command_line(*(args + ["--json"]))
+                self.assertEqual(status, 0, err)
+                answer = json.loads(out)
+                self.assertEqual(len(found["rows"]), 1)
+                row = found["rows"][0]
+                for name, value in answer.items():
+                    if page_data(value) is not None:
+                        self.assertTrue(same_data(row["data"].get(name), value),
+                                        "data-%s is %r, the JSON has %r" % (name, row["data"].get(name), value))
+                if args[1] == "astable":
+                    for name in ("r1", "r2", "c", "frequency", "duty"):
+                        float(row["data"][name])  # a plain number
+                    self.assertEqual(float(row["data"]["duty"]), answer["duty_percent"])
+                # The values of the command's text, each in the row; its heading above it.
+                status, out, err = command_line(*(args + ["--lang", "ru"]))
+                lines = out.splitlines()
+                self.assertEqual(found["captionLines"], lines[:2])
+                for line in lines[3:]:
+                    if ":" in line:
+                        break  # the notes of the limits
+                    band = re.match(r"^\S+ (.+ \.\. .+?) \(", line)
+                    values = [band.group(1)] if band else re.split(r"  +", line.strip())[1:]
+                    if len(values) == 2:  # the screen's digits with their unit, then the value scaled
+                        values[0] = values[0].split(" ")[0]
+                    self.assertTrue(values, line)
+                    for value in values:
+                        self.assertIn(value, row["text"], line)
+                self.assertEqual(found["csv"], None, "calc writes no CSV")
+                self.assertIn("view=calc", found["hash"])
+        # The fields of the view: the astable's parts and its diode, no frequency or series.
+        self.open_link("view=calc&circuit=astable&r1=1k&r2=10k&c=100n")
+        shown = self.shown_fields()
+        self.assertEqual([name for name in ("r1", "r2", "c", "diode", "tol") if not shown[name]], [])
+        self.assertEqual([name for name in ("r", "freq", "duty", "r-series", "r-values") if shown[name]], [])
+        # In the design of parts the astable's R1 is there for the picture, R2 is not.
+        self.open_link("circuit=astable&freq=1k&c=100n")
+        shown = self.shown_fields()
+        self.assertEqual((shown["r1"], shown["r2"]), (True, False))
+
+    def test_the_calc_view_asks_for_its_parts_and_keeps_values_values(self):
+        found = self.open_link("view=calc&circuit=astable&r1=1k&c=100n", want_rows=False)
+        self.assertEqual(found["rows"], [])
+        # A note, said once typing stops.
+        deadline = time.monotonic() + 5
+        while not found["message"] and time.monotonic() < deadline:
+            time.sleep(0.1)
+            found = self.results(want_rows=False)
+        self.assertIn("R1, R2, C", found["message"])
+        # A value that only an option could start with is refused beside its field.
+        found = self.open_link("view=calc&circuit=astable&r1=1k&r2=--help&c=100n", want_rows=False)
+        self.assertEqual(list(found["fields"]), ["r2"])
+        self.assertEqual(found["rows"], [])
+        # A bad value gets the command line's own message.
+        found = self.open_link("view=calc&circuit=astable&r1=1k&r2=1x&c=100n", want_rows=False)
+        status, out, err = command_line("calc", "astable", "1k", "1x", "100n", "--lang", "ru")
+        self.assertEqual(status, 2)
+        self.assertEqual(found["message"], err.strip())
+
+
 class PanelParts(PanelTest):
     """Parts on hand, one or two joined, every circuit at once, the working limits beside the
     rows that pass them, and the rows saved as the command line's CSV."""
@@ -1431,7 +1506,9 @@ READ_PLOT = """
 const plot = document.getElementById('design-plot');
 const svg = plot.querySelector('svg');
 const data = (selector) => svg ? Array.from(svg.querySelectorAll(selector), c => [c.dataset.r, c.dataset.frequency]) : [];
+const duty = (selector) => svg ? Array.from(svg.querySelectorAll(selector), c => c.dataset.duty || null) : [];
 return {shown: !plot.hidden && !!svg, points: data('.points circle'), chosen: data('.chosen circle'),
+        duties: duty('.points circle'),
         title: svg ? svg.querySelector('title').textContent : null, hash: location.hash,
         inside: svg ? Array.from(svg.querySelectorAll('*'), e => e.localName) : []};
 """
@@ -1502,6 +1579,48 @@ class DesignPlot(PageTest):
         driver.find_element("id", "design-c").send_keys("1x")
         self.assertFalse(self.plot(shown=False)["shown"])
 
+    def test_the_astables_points_are_what_calc_astable_gives_at_each_r2(self):
+        import xml.etree.ElementTree as ElementTree
+
+        language = None
+        # (the link's query, the command line's plot, calc's options beside R1 R2 C)
+        cases = [
+            ("circuit=astable&r1=1k&c=100n&freq=1k&tol=5",
+             ["plot", "astable", "--r1", "1k", "--c", "100n", "--freq", "1k", "--tol", "5"], []),
+            ("circuit=astable&r1=4k7&c=2n2&diode=1&r-series=E6",
+             ["plot", "astable", "--r1", "4k7", "--c", "2n2", "--diode", "--r-series", "E6"], ["--diode"]),
+            # The values on hand in place of the series, the link's joined box passed over.
+            ("circuit=astable&r1=1k&c=100n&freq=1k&r-values=4k7;10k 22k&r-combine=1",
+             ["plot", "astable", "--r1", "1k", "--c", "100n", "--freq", "1k", "--r-values", "4k7;10k 22k"], []),
+        ]
+        for query, args, calc in cases:
+            with self.subTest(query=query):
+                self.page.load(self.page.url + "#design?" + query)
+                found = self.plot()
+                self.assertTrue(found["shown"])
+                language = language or self.page.driver.execute_script("return document.documentElement.lang")
+                status, out, err = command_line(*(args + ["--lang", language]))
+                self.assertEqual(status, 0, err)
+                svg = ElementTree.fromstring(out)
+                circles = list(svg.iterfind(".//%sg[@class='points']/%scircle" % (SVG, SVG)))
+                self.assertEqual(found["points"], [[c.get("data-r"), c.get("data-frequency")] for c in circles])
+                self.assertEqual(found["duties"], [c.get("data-duty") for c in circles])
+                rings = [[c.get("data-r"), c.get("data-frequency")]
+                         for c in svg.iterfind(".//%sg[@class='chosen']/%scircle" % (SVG, SVG))]
+                self.assertEqual(found["chosen"], rings)
+                self.assertEqual(found["title"], svg.find(SVG + "title").text)
+                self.assertIn("R2", found["title"])
+                self.assertGreaterEqual(len(found["points"]), 3)
+                for (r2, frequency), duty in zip(found["points"], found["duties"]):
+                    status, out, err = command_line("calc", "astable", args[3], r2, args[5], "--json", *calc)
+                    self.assertEqual(status, 0, err)
+                    answer = json.loads(out)
+                    self.assertEqual(answer["frequency"], float(frequency), "R2 = " + r2)
+                    self.assertEqual(answer["duty_percent"], float(duty), "R2 = " + r2)
+        # Without R1 the astable has no picture.
+        self.page.load(self.page.url + "#design?circuit=astable&c=100n&freq=1k")
+        self.assertFalse(self.plot(shown=False)["shown"])
+
 # ---- Accessibility --------------------------------------------------------------
 
 # Every rule of axe-core over the page, with the panel open and showing an
@@ -1541,7 +1660,8 @@ class Accessibility(PanelTest):
                     self.assertEqual(self.page.driver.execute_async_script(RUN_AXE), [])
                     # The astable's fields; parts on hand, joined, and the CSV link; every
                     # circuit, its warnings and the notes below the table.
-                    for link in ("#design?circuit=astable&freq=1k&duty=30&diode=1&c=100n&tol=5",
+                    for link in ("#design?circuit=astable&freq=1k&duty=30&diode=1&c=100n&tol=5&r1=1k",
+                                 "#design?view=calc&circuit=astable&r1=1k&r2=10k&c=100n&tol=5",
                                  "#design?circuit=ne555&freq=1k&c=100n&r-values=4k7;8k2&r-combine=1",
                                  "#design?circuit=all&freq=500k&r=10k"):
                         before = self.results()
