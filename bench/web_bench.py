@@ -4,7 +4,7 @@ file zim.html, the time from the start of a page load to the screen's first
 text, and the time from a key typed in the design panel to its answer in
 the table (and its picture, with a capacitor given), in headless Chromium.
 
-    bench/web_bench.py [--site build-web/site] [--loads 15] [--keys 40]
+    bench/web_bench.py [--site build-web/site] [--loads 15] [--keys 40] [--against SITE]
 
 The load is timed from outside the page, so that any build of it can be
 measured the same way (--keys 0 leaves the panel out, for a page without
@@ -12,7 +12,9 @@ one): a script that the browser runs before the page's own marks the
 screen's cells for the browser's element timing, and notes when the
 screen's text is in the page. Each load starts from a blank page, as a
 visitor's first visit does; the browser's cache is on for one series and
-off for another.
+off for another. With --against, another build of the site (the page as
+it was before a change) is loaded in turn with this one, and the two times
+to the first text are compared.
 
 Prints figures; a missed target (at most 200 KB for the whole site, 256 KB
 for zim.html, the panel's answer within one frame, 16 ms, of a key) is
@@ -102,33 +104,53 @@ LOAD_CASES = [("the page alone", ""),
               ("a link opening the panel, E192 and E96", "#design?circuit=nand&freq=1k&r-series=E192&c-series=E96")]
 
 
-def measure_loads(page, loads, with_panel):
+def load_once(page, url):
+    """One load from a blank page: when the files were in, the screen's text
+    was in the page and it was shown, in ms from navigation."""
+    page.driver.get("about:blank")
+    page.load(url)
+    deadline = time.monotonic() + 10
+    while page.driver.execute_script("return window.zimLoad.shown") is None:
+        if time.monotonic() > deadline:
+            raise SystemExit("web_bench: the screen's text was never shown")
+        time.sleep(0.01)
+    return page.driver.execute_script(
+        "return [Math.max(...performance.getEntriesByType('resource').map(e => e.responseEnd)),"
+        "        zimLoad.text, zimLoad.shown]")
+
+
+def print_loads(what, loads, cache, found):
+    shown = sorted(found["shown"])
+    print("navigation to the screen's first text shown, %s, %d loads (local server, %s): median %.1f ms, "
+          "min %.1f ms, max %.1f ms; the files in by %.1f ms, the text in the page by %.1f ms (medians)"
+          % (what, loads, cache, statistics.median(shown), shown[0], shown[-1],
+             statistics.median(found["files"]), statistics.median(found["text"])))
+    return statistics.median(shown)
+
+
+def measure_loads(page, loads, with_panel, against=None):
+    """The loads of each case, cached and not; with `against` (the address of
+    another build of the page) its loads of the page alone alternate with
+    this one's, so that both see the same machine, and the two medians are
+    compared."""
     page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LOAD_PROBE})
     page.driver.execute_cdp_cmd("Network.enable", {})
     page.load()  # the first load warms up the browser's processes
-    for what, link in LOAD_CASES if with_panel else LOAD_CASES[:1]:
+    for case, (what, link) in enumerate(LOAD_CASES if with_panel else LOAD_CASES[:1]):
         for cache in ("cached", "cache disabled"):
             page.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": cache != "cached"})
-            found = {"files": [], "text": [], "shown": []}
-            for _ in range(loads):
-                page.driver.get("about:blank")
-                page.load(page.url + link)
-                deadline = time.monotonic() + 10
-                while page.driver.execute_script("return window.zimLoad.shown") is None:
-                    if time.monotonic() > deadline:
-                        raise SystemExit("web_bench: the screen's text was never shown")
-                    time.sleep(0.01)
-                files, text, shown = page.driver.execute_script(
-                    "return [Math.max(...performance.getEntriesByType('resource').map(e => e.responseEnd)),"
-                    "        zimLoad.text, zimLoad.shown]")
-                found["files"].append(files)
-                found["text"].append(text)
-                found["shown"].append(shown)
-            shown = sorted(found["shown"])
-            print("navigation to the screen's first text shown, %s, %d loads (local server, %s): median %.1f ms, "
-                  "min %.1f ms, max %.1f ms; the files in by %.1f ms, the text in the page by %.1f ms (medians)"
-                  % (what, loads, cache, statistics.median(shown), shown[0], shown[-1],
-                     statistics.median(found["files"]), statistics.median(found["text"])))
+            sites = [("", page.url)] + ([(" (the other build)", against)] if against and case == 0 else [])
+            found = [{"files": [], "text": [], "shown": []} for _ in sites]
+            for i in range(loads):
+                # Which build loads first alternates, so neither always
+                # follows the other.
+                for j in sorted(range(len(sites)), key=lambda j: (j + i) % len(sites)):
+                    for name, value in zip(("files", "text", "shown"), load_once(page, sites[j][1] + link)):
+                        found[j][name].append(value)
+            medians = [print_loads(what + sites[j][0], loads, cache, found[j]) for j in range(len(sites))]
+            if len(medians) == 2:
+                print("  this build's first text against the other's, %s: %+.1f ms at the median (target no "
+                      "later: %s)" % (cache, medians[0] - medians[1], met(medians[0] <= medians[1])))
     page.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
 
 
@@ -156,6 +178,9 @@ def main():
     parser.add_argument("--site", default=os.path.join(ROOT, "build-web", "site"))
     parser.add_argument("--loads", type=int, default=15)
     parser.add_argument("--keys", type=int, default=40)
+    parser.add_argument("--against", metavar="SITE",
+                        help="another build of the site (the page before a change) whose loads of the page alone "
+                             "alternate with this one's")
     args = parser.parse_args()
     print_sizes(args.site)
     missing = zim_web.missing_tools()
@@ -164,7 +189,8 @@ def main():
         return
     page = zim_web.Page(args.site)
     try:
-        measure_loads(page, args.loads, args.keys > 0)
+        against = zim_web.serve(args.against)[1] if args.against else None
+        measure_loads(page, args.loads, args.keys > 0, against)
         if args.keys > 0:
             measure_panel(page, args.keys)
     finally:

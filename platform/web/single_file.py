@@ -49,6 +49,8 @@ def main():
         sys.exit("single_file.py: the style sheet holds </style and cannot be inlined")
 
     html = inline(html, '<link rel="stylesheet" href="zim.css">', "<style>%s</style>" % style)
+    # The module is in the file: nothing to fetch ahead.
+    html = inline(html, '<link rel="preload" href="zim-core.wasm.deflate" as="fetch" crossorigin>\n', "")
     html = inline(html, '<script src="zim-core.js"></script>',
                   '<script type="application/octet-stream" id="zim-wasm">%s</script>\n<script>%s</script>'
                   % (wasm, scripts[0]))

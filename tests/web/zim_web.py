@@ -268,6 +268,15 @@ def _physical(ch):
     return code, _VK_PUNCTUATION.get(code, 0), shift
 
 
+def serve(site_dir):
+    """A local server of the site, on a port of its own, and its page's
+    address."""
+    handler = functools.partial(_QuietHandler, directory=site_dir)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/index.html" % server.server_address[1]
+
+
 class Page:
     """One headless Chromium for the whole run, with the site served locally,
     its language `lang` (the page follows the browser's first language)."""
@@ -277,10 +286,7 @@ class Page:
         from selenium.webdriver.chrome.service import Service
 
         self.site_dir = site_dir
-        handler = functools.partial(_QuietHandler, directory=site_dir)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.url = "http://127.0.0.1:%d/index.html" % self.server.server_address[1]
+        self.server, self.url = serve(site_dir)
         self.profile = tempfile.mkdtemp(prefix="zim-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which("chromium")
