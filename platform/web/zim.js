@@ -1102,21 +1102,25 @@
   }
 
   // The module comes deflated: inside zim.html in base64, and beside the
-  // site's loader as MODULE. Inflated here and handed to the loader, which
-  // then fetches nothing.
+  // site's loader as MODULE. Inflated here as it arrives and handed to the
+  // loader, which then fetches nothing.
   const MODULE = "zim-core.wasm.deflate";
   function moduleBytes() {
     const embedded = document.getElementById("zim-wasm");
     const deflated = embedded
-      ? Promise.resolve(new Blob([Uint8Array.from(atob(embedded.textContent.trim()), (ch) => ch.charCodeAt(0))]))
+      ? Promise.resolve(
+        new Blob([Uint8Array.from(atob(embedded.textContent.trim()), (ch) => ch.charCodeAt(0))]).stream())
       : fetch(MODULE).then((response) => {
         if (!response.ok) throw new Error(MODULE + ": " + response.status + " " + response.statusText);
-        return response.blob();
+        return response.body;
       });
-    return deflated.then((blob) =>
-      new Response(blob.stream().pipeThrough(new DecompressionStream("deflate-raw"))).arrayBuffer());
+    return deflated.then((stream) =>
+      new Response(stream.pipeThrough(new DecompressionStream("deflate-raw"))).arrayBuffer());
   }
 
+  // The module is asked for first, so that it inflates while the page is
+  // laid out.
+  const module = moduleBytes();
   // The bar as it is while the program runs, and the panel a link opens,
   // before the screen's size is taken: so that nothing moves once it shows.
   breakButton.hidden = false;
@@ -1124,7 +1128,5 @@
   layout();
   onLink();
   fit();
-  moduleBytes()
-    .then((wasm) => createZimCore({ wasmBinary: new Uint8Array(wasm) }))
-    .then(init, failed);
+  module.then((wasm) => createZimCore({ wasmBinary: new Uint8Array(wasm) })).then(init, failed);
 })();
