@@ -181,6 +181,7 @@ const std::vector<PanelForm>& PanelForms() {
         "--r-combine"},
        {"plot", "ne555", "--c=100n", "--r-series=E24"}},
       {"every_circuit", {"solve", "all", "--json", "--c=100n"}, {"plot", "all", "--c=100n", "--r-series=E24"}},
+      {"astable_c_r1_given", {"solve", "astable", "--json", "--c=100n"}, {"plot", "astable", "--r1=1k", "--c=100n"}},
   };
   return forms;
 }

@@ -33,13 +33,69 @@ uint64_t BitsOf(double x) {
   return bits;
 }
 
-// Whether the interval's upper end, (r + high) / s, reaches 1: lies beyond
-// it, or on it when the ends of the interval read back too. `sum` is scratch.
-bool ReachesOne(const Limbs& r, const Limbs& high, const Limbs& s, bool ends_included, Limbs& sum) {
-  sum = r;
-  internal::Add(sum, high);
-  const int c = internal::Compare(sum, s);
-  return ends_included ? c >= 0 : c > 0;
+// The digits are found on big integers, and on numbers of two 64-bit halves
+// (Wide128) wherever every value the search takes lies below 2^128: every
+// double from about 5e-20 to 1e34, all that the commands write, without an
+// allocation. Both run the one search below, with the operations of each.
+struct Wide128 {
+  uint64_t high = 0;
+  uint64_t low = 0;
+};
+
+void Assign(Limbs& v, uint64_t x) {
+  v = internal::LimbsFrom(x);
+}
+void Assign(Wide128& v, uint64_t x) {
+  v = Wide128{0, x};
+}
+
+using internal::Add;
+using internal::Compare;
+using internal::MultiplyAdd;
+using internal::MultiplyByPowerOfTen;
+using internal::ShiftLeft;
+using internal::Subtract;
+
+int Compare(const Wide128& a, const Wide128& b) {
+  if (a.high != b.high) return a.high < b.high ? -1 : 1;
+  if (a.low != b.low) return a.low < b.low ? -1 : 1;
+  return 0;
+}
+
+void Add(Wide128& v, const Wide128& addend) {
+  v.low += addend.low;
+  v.high += addend.high + (v.low < addend.low ? 1 : 0);
+}
+
+void Subtract(Wide128& v, const Wide128& subtrahend) {
+  const uint64_t borrow = v.low < subtrahend.low ? 1 : 0;
+  v.low -= subtrahend.low;
+  v.high -= subtrahend.high + borrow;
+}
+
+// v = v * 2^bits, 0 <= bits < 128.
+void ShiftLeft(Wide128& v, int64_t bits) {
+  if (bits >= 64) {
+    v = Wide128{v.low << (bits - 64), 0};
+  } else if (bits > 0) {
+    v = Wide128{(v.high << bits) | (v.low >> (64 - bits)), v.low << bits};
+  }
+}
+
+// v = v * factor + addend; the low half's two 32-bit halves each times the
+// factor, so that no product exceeds 64 bits.
+void MultiplyAdd(Wide128& v, uint32_t factor, uint32_t addend) {
+  const uint64_t bottom = (v.low & 0xFFFFFFFF) * factor + addend;
+  const uint64_t top = (v.low >> 32) * factor + (bottom >> 32);
+  v = Wide128{v.high * factor + (top >> 32), (top << 32) | (bottom & 0xFFFFFFFF)};
+}
+
+// v = v * 10^n, n >= 0: nine powers of ten at a time.
+void MultiplyByPowerOfTen(Wide128& v, int64_t n) {
+  for (; n >= 9; n -= 9) MultiplyAdd(v, 1000000000, 0);
+  uint32_t rest = 1;
+  for (; n > 0; --n) rest *= 10;
+  MultiplyAdd(v, rest, 0);
 }
 
 // floor(r / s) for r < 10 s, r left as the rest: estimated from the leading
@@ -60,56 +116,79 @@ uint32_t NextDigit(Limbs& r, const Limbs& s, Limbs& scratch) {
   return d;
 }
 
-}  // namespace
+// The same for two halves: s taken off at most nine times.
+uint32_t NextDigit(Wide128& r, const Wide128& s, Wide128& /*scratch*/) {
+  uint32_t d = 0;
+  while (Compare(r, s) >= 0) {
+    Subtract(r, s);
+    ++d;
+  }
+  return d;
+}
 
-ShortestDecimal ShortestDigits(double x) {
-  const uint64_t bits = BitsOf(x);
-  ShortestDecimal out;
-  out.negative = (bits >> 63) != 0;
-  const uint64_t fraction = bits & (kHiddenBit - 1);
-  const int biased = static_cast<int>(bits >> kFractionBits) & kExponentMask;
-  if (biased == 0 && fraction == 0) return out;
+// Whether the interval's upper end, (r + high) / s, reaches 1: lies beyond
+// it, or on it when the ends of the interval read back too. `sum` is scratch.
+template <typename Number>
+bool ReachesOne(const Number& r, const Number& high, const Number& s, bool ends_included, Number& sum) {
+  sum = r;
+  Add(sum, high);
+  const int c = Compare(sum, s);
+  return ends_included ? c >= 0 : c > 0;
+}
 
-  // x = f * 2^e; subnormals have the exponent of the smallest normals.
-  const uint64_t f = biased == 0 ? fraction : fraction | kHiddenBit;
-  const int e = std::max(biased, 1) - kExponentBias;
-  // The doubles beside x lie 2^e away, except the one below a power of two
-  // (other than the smallest normal), which lies 2^(e-1) away. A value
-  // nearer to x than half way to either is read as x; one exactly half way
-  // too when f is even, since a tie goes to the even significand.
-  const bool closer_below = fraction == 0 && biased > 1;
-  const bool ends_included = (f & 1) == 0;
+// x = f * 2^e, its neighbours as ShortestDigits finds them, and the power of
+// ten that the search starts from.
+struct Start {
+  uint64_t f = 0;
+  int e = 0;
+  bool closer_below = false;
+  bool ends_included = false;
+  int64_t k = 0;
+};
 
+// Whether every value of the search from `start` lies below 2^128. The
+// scale s starts as 2^(1 or 2) * 2^max(-e, 0) * 10^max(k, 0), of at most
+// 3 + max(-e, 0) + 10 max(k, 0) / 3 + 1 bits (log2(10) < 10 / 3), takes at
+// most one more factor of ten (4 bits), and every other value stays below
+// 20 s (5 bits).
+bool FitsTwoHalves(const Start& start) {
+  const int64_t power_bits = start.k > 0 ? (10 * start.k + 2) / 3 : 0;
+  return std::max(-start.e, 0) + power_bits + 13 <= 128;
+}
+
+// The shortest digits of the x of `start`, on numbers of type Number.
+template <typename Number>
+ShortestDecimal DigitsOf(const Start& start) {
   // x / 10^k = r / s, and the interval reaches from (r - low) / s to
   // (r + high) / s. Everything is counted in quarters of 2^e below a power of
   // two, in halves otherwise, so that both half distances are whole.
   // The distance above is the one below, or twice it below a power of two:
   // only then is it a number of its own, scaled with the others.
-  Limbs r = internal::LimbsFrom(f << (closer_below ? 2 : 1));
-  Limbs s = internal::LimbsFrom(closer_below ? 4 : 2);
-  Limbs low{1};
-  Limbs twice_low{2};
-  const Limbs& high = closer_below ? twice_low : low;
-  Limbs* const all[] = {&r, &low, &twice_low};
-  const std::span<Limbs* const> scaled(all, closer_below ? 3 : 2);
+  const bool closer_below = start.closer_below;
+  const bool ends_included = start.ends_included;
+  const int e = start.e;
+  Number r, s, low, twice_low;
+  Assign(r, start.f << (closer_below ? 2 : 1));
+  Assign(s, closer_below ? 4 : 2);
+  Assign(low, 1);
+  Assign(twice_low, 2);
+  const Number& high = closer_below ? twice_low : low;
+  Number* const all[] = {&r, &low, &twice_low};
+  const std::span<Number* const> scaled(all, closer_below ? 3 : 2);
   if (e >= 0) {
-    for (Limbs* v : scaled) internal::ShiftLeft(*v, e);
+    for (Number* v : scaled) ShiftLeft(*v, e);
   } else {
-    internal::ShiftLeft(s, -e);
+    ShiftLeft(s, -e);
   }
-  // The leading digit's power of ten is at least the guess, so 10^k with k
-  // one above the guess is at most one power of ten too small for the
-  // interval's upper end (which may round up to the next power of ten).
-  const int leading_bit = e + static_cast<int>(std::bit_width(f)) - 1;
-  int64_t k = internal::LeadingPowerOfTenGuess(leading_bit) + 1;
+  int64_t k = start.k;
   if (k >= 0) {
-    internal::MultiplyByPowerOfTen(s, k);
+    MultiplyByPowerOfTen(s, k);
   } else {
-    for (Limbs* v : scaled) internal::MultiplyByPowerOfTen(*v, -k);
+    for (Number* v : scaled) MultiplyByPowerOfTen(*v, -k);
   }
-  Limbs sum, scratch;
+  Number sum, scratch;
   while (ReachesOne(r, high, s, ends_included, sum)) {
-    internal::MultiplyAdd(s, 10, 0);
+    MultiplyAdd(s, 10, 0);
     ++k;
   }
 
@@ -119,16 +198,16 @@ ShortestDecimal ShortestDigits(double x) {
   // with d (below x) or with d + 1 (above x) lie within the interval.
   uint64_t digits = 0;
   for (;;) {
-    for (Limbs* v : scaled) internal::MultiplyAdd(*v, 10, 0);
+    for (Number* v : scaled) MultiplyAdd(*v, 10, 0);
     uint32_t d = NextDigit(r, s, scratch);
-    const int below = internal::Compare(r, low);
+    const int below = Compare(r, low);
     const bool d_reads_back = ends_included ? below <= 0 : below < 0;
     const bool next_reads_back = ReachesOne(r, high, s, ends_included, sum);
     if (d_reads_back && next_reads_back) {
       // Both: the nearer one, by the rest r / s against one half.
-      Limbs twice = r;
-      internal::ShiftLeft(twice, 1);
-      const int half = internal::Compare(twice, s);
+      Number twice = r;
+      ShiftLeft(twice, 1);
+      const int half = Compare(twice, s);
       if (half > 0 || (half == 0 && (d & 1) != 0)) ++d;
     } else if (next_reads_back) {
       ++d;
@@ -136,8 +215,38 @@ ShortestDecimal ShortestDigits(double x) {
     digits = digits * 10 + d;
     if (d_reads_back || next_reads_back) break;
   }
+  ShortestDecimal out;
   out.digits = digits;
   out.exponent = static_cast<int32_t>(k - 1);
+  return out;
+}
+
+}  // namespace
+
+ShortestDecimal ShortestDigits(double x) {
+  const uint64_t bits = BitsOf(x);
+  const bool negative = (bits >> 63) != 0;
+  const uint64_t fraction = bits & (kHiddenBit - 1);
+  const int biased = static_cast<int>(bits >> kFractionBits) & kExponentMask;
+  if (biased == 0 && fraction == 0) return ShortestDecimal{negative, 0, 0};
+
+  // x = f * 2^e; subnormals have the exponent of the smallest normals.
+  Start start;
+  start.f = biased == 0 ? fraction : fraction | kHiddenBit;
+  start.e = std::max(biased, 1) - kExponentBias;
+  // The doubles beside x lie 2^e away, except the one below a power of two
+  // (other than the smallest normal), which lies 2^(e-1) away. A value
+  // nearer to x than half way to either is read as x; one exactly half way
+  // too when f is even, since a tie goes to the even significand.
+  start.closer_below = fraction == 0 && biased > 1;
+  start.ends_included = (start.f & 1) == 0;
+  // The leading digit's power of ten is at least the guess, so 10^k with k
+  // one above the guess is at most one power of ten too small for the
+  // interval's upper end (which may round up to the next power of ten).
+  const int leading_bit = start.e + static_cast<int>(std::bit_width(start.f)) - 1;
+  start.k = internal::LeadingPowerOfTenGuess(leading_bit) + 1;
+  ShortestDecimal out = FitsTwoHalves(start) ? DigitsOf<Wide128>(start) : DigitsOf<Limbs>(start);
+  out.negative = negative;
   return out;
 }
 

@@ -42,6 +42,17 @@ const std::vector<double>& Samples() {
     for (int i = 0; i < 2000; ++i) {
       v.push_back(static_cast<double>(random.Below(100000)) / std::pow(10.0, static_cast<double>(random.Below(12))));
     }
+    // Many at each magnitude from 2^-140 to 2^140, where the search's
+    // numbers grow from 64 bits to more than 128: small values are found on
+    // two 64-bit halves, the others on big integers, and the switch from one
+    // to the other lies at both ends of this span.
+    for (int e = -140; e <= 140; ++e) {
+      for (int i = 0; i < 12; ++i) {
+        const auto significand = static_cast<double>((random.Significand() >> 11) | (uint64_t{1} << 52));
+        v.push_back(std::ldexp(significand, e - 52));
+      }
+      v.push_back(std::nextafter(std::ldexp(1.0, e), 0.0));
+    }
     const double specials[] = {
         0.0,
         -0.0,
