@@ -74,13 +74,6 @@ int LeadingBit(const internal::U128& v) {
   return bit;
 }
 
-// v shifted left by `bits`, 0 <= bits < 128.
-internal::U128 ShiftLeftWide(const internal::U128& v, int bits) {
-  if (bits == 0) return v;
-  if (bits < 64) return {(v.hi << bits) | (v.lo >> (64 - bits)), v.lo << bits};
-  return {v.lo << (bits - 64), 0};
-}
-
 }  // namespace
 
 // Both significands go into a 128-bit window whose bit 126 is the larger
@@ -112,7 +105,7 @@ Extended Add(const Extended& a, const Extended& b) {
   // The leading bit brought to bit 127: the top 64 bits, the round bit and
   // the rest below it.
   const int leading = LeadingBit(sum);
-  const internal::U128 top = ShiftLeftWide(sum, 127 - leading);
+  const internal::U128 top = internal::ShiftLeftWide(sum, 127 - leading);
   const bool round = (top.lo >> 63) != 0;
   sticky = sticky || (top.lo << 1) != 0;
   return internal::RoundNearestEven(x.negative, int64_t{x.exponent} - 126 + leading, top.hi, round, sticky);

@@ -20,6 +20,12 @@ U128 MultiplyFull(uint64_t a, uint64_t b) {
   return {hh + (lh >> 32) + (hl >> 32) + (middle >> 32), (middle << 32) | (ll & kLow32)};
 }
 
+U128 ShiftLeftWide(const U128& v, int bits) {
+  if (bits == 0) return v;
+  if (bits < 64) return {(v.hi << bits) | (v.lo >> (64 - bits)), v.lo << bits};
+  return {v.lo << (bits - 64), 0};
+}
+
 Extended PackClamped(bool negative, int64_t exponent, uint64_t significand) {
   // Clamp to the int32_t range.
   exponent = std::clamp<int64_t>(exponent, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());

@@ -2,8 +2,8 @@
 // it holds: rounding the exact result's leading bits to 64 (nearest, ties to
 // even), the carry out of the top that rounding may cause, and clamping the
 // exponent to the int32_t range. Also the full 64 x 64 -> 128-bit product
-// that the products and the decimal conversions start from. Internal to
-// number/.
+// that the products and the decimal conversions start from, and the shift of
+// such a number. Internal to number/.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,9 @@ struct U128 {
 
 // The exact product a * b.
 U128 MultiplyFull(uint64_t a, uint64_t b);
+
+// v shifted left by `bits`, 0 <= bits < 128; the bits above 128 are lost.
+U128 ShiftLeftWide(const U128& v, int bits);
 
 // The nonzero value (-1)^negative * significand * 2^(exponent - 63), bit 63 of
 // significand set, with no rounding. Clamping: an exponent beyond the int32_t

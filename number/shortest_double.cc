@@ -1,6 +1,7 @@
-// ShortestDigits: digit by digit on exact big integers, stopping at the first
-// digit that lands within the interval of values that read back as x; and
-// the JSON text from those digits.
+// ShortestDigits: digit by digit on exact integers (of 128 bits where they
+// suffice, big ones elsewhere), stopping at the first digit that lands
+// within the interval of values that read back as x; and the JSON text from
+// those digits.
 #include "number/shortest_double.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <span>
 
 #include "number/printed_text.h"
+#include "number/round_pack.h"
 #include "number/wide_integer.h"
 
 namespace zim {
@@ -33,20 +35,17 @@ uint64_t BitsOf(double x) {
   return bits;
 }
 
-// The digits are found on big integers, and on numbers of two 64-bit halves
-// (Wide128) wherever every value the search takes lies below 2^128: every
-// double from about 5e-20 to 1e34, all that the commands write, without an
-// allocation. Both run the one search below, with the operations of each.
-struct Wide128 {
-  uint64_t high = 0;
-  uint64_t low = 0;
-};
+// The digits are found on big integers, and on 128-bit numbers wherever
+// every value the search takes lies below 2^128: every double from about
+// 5e-20 to 1e34, all that the commands write, without an allocation. Both
+// run the one search below, each with its own operations.
+using internal::U128;
 
 void Assign(Limbs& v, uint64_t x) {
   v = internal::LimbsFrom(x);
 }
-void Assign(Wide128& v, uint64_t x) {
-  v = Wide128{0, x};
+void Assign(U128& v, uint64_t x) {
+  v = U128{0, x};
 }
 
 using internal::Add;
@@ -56,42 +55,37 @@ using internal::MultiplyByPowerOfTen;
 using internal::ShiftLeft;
 using internal::Subtract;
 
-int Compare(const Wide128& a, const Wide128& b) {
-  if (a.high != b.high) return a.high < b.high ? -1 : 1;
-  if (a.low != b.low) return a.low < b.low ? -1 : 1;
+int Compare(const U128& a, const U128& b) {
+  if (a.hi != b.hi) return a.hi < b.hi ? -1 : 1;
+  if (a.lo != b.lo) return a.lo < b.lo ? -1 : 1;
   return 0;
 }
 
-void Add(Wide128& v, const Wide128& addend) {
-  v.low += addend.low;
-  v.high += addend.high + (v.low < addend.low ? 1 : 0);
+void Add(U128& v, const U128& addend) {
+  v.lo += addend.lo;
+  v.hi += addend.hi + (v.lo < addend.lo ? 1 : 0);
 }
 
-void Subtract(Wide128& v, const Wide128& subtrahend) {
-  const uint64_t borrow = v.low < subtrahend.low ? 1 : 0;
-  v.low -= subtrahend.low;
-  v.high -= subtrahend.high + borrow;
+void Subtract(U128& v, const U128& subtrahend) {
+  const uint64_t borrow = v.lo < subtrahend.lo ? 1 : 0;
+  v.lo -= subtrahend.lo;
+  v.hi -= subtrahend.hi + borrow;
 }
 
-// v = v * 2^bits, 0 <= bits < 128.
-void ShiftLeft(Wide128& v, int64_t bits) {
-  if (bits >= 64) {
-    v = Wide128{v.low << (bits - 64), 0};
-  } else if (bits > 0) {
-    v = Wide128{(v.high << bits) | (v.low >> (64 - bits)), v.low << bits};
-  }
+void ShiftLeft(U128& v, int64_t bits) {
+  v = internal::ShiftLeftWide(v, static_cast<int>(bits));
 }
 
 // v = v * factor + addend; the low half's two 32-bit halves each times the
 // factor, so that no product exceeds 64 bits.
-void MultiplyAdd(Wide128& v, uint32_t factor, uint32_t addend) {
-  const uint64_t bottom = (v.low & 0xFFFFFFFF) * factor + addend;
-  const uint64_t top = (v.low >> 32) * factor + (bottom >> 32);
-  v = Wide128{v.high * factor + (top >> 32), (top << 32) | (bottom & 0xFFFFFFFF)};
+void MultiplyAdd(U128& v, uint32_t factor, uint32_t addend) {
+  const uint64_t bottom = (v.lo & 0xFFFFFFFF) * factor + addend;
+  const uint64_t top = (v.lo >> 32) * factor + (bottom >> 32);
+  v = U128{v.hi * factor + (top >> 32), (top << 32) | (bottom & 0xFFFFFFFF)};
 }
 
 // v = v * 10^n, n >= 0: nine powers of ten at a time.
-void MultiplyByPowerOfTen(Wide128& v, int64_t n) {
+void MultiplyByPowerOfTen(U128& v, int64_t n) {
   for (; n >= 9; n -= 9) MultiplyAdd(v, 1000000000, 0);
   uint32_t rest = 1;
   for (; n > 0; --n) rest *= 10;
@@ -116,8 +110,14 @@ uint32_t NextDigit(Limbs& r, const Limbs& s, Limbs& scratch) {
   return d;
 }
 
-// The same for two halves: s taken off at most nine times.
-uint32_t NextDigit(Wide128& r, const Wide128& s, Wide128& /*scratch*/) {
+// The same on 128 bits: one division where both fit in 64 bits, else s
+// taken off at most nine times.
+uint32_t NextDigit(U128& r, const U128& s, U128& /*scratch*/) {
+  if (r.hi == 0 && s.hi == 0) {
+    const uint64_t d = r.lo / s.lo;
+    r.lo -= d * s.lo;
+    return static_cast<uint32_t>(d);
+  }
   uint32_t d = 0;
   while (Compare(r, s) >= 0) {
     Subtract(r, s);
@@ -151,7 +151,7 @@ struct Start {
 // 3 + max(-e, 0) + 10 max(k, 0) / 3 + 1 bits (log2(10) < 10 / 3), takes at
 // most one more factor of ten (4 bits), and every other value stays below
 // 20 s (5 bits).
-bool FitsTwoHalves(const Start& start) {
+bool FitsU128(const Start& start) {
   const int64_t power_bits = start.k > 0 ? (10 * start.k + 2) / 3 : 0;
   return std::max(-start.e, 0) + power_bits + 13 <= 128;
 }
@@ -245,7 +245,7 @@ ShortestDecimal ShortestDigits(double x) {
   // interval's upper end (which may round up to the next power of ten).
   const int leading_bit = start.e + static_cast<int>(std::bit_width(start.f)) - 1;
   start.k = internal::LeadingPowerOfTenGuess(leading_bit) + 1;
-  ShortestDecimal out = FitsTwoHalves(start) ? DigitsOf<Wide128>(start) : DigitsOf<Limbs>(start);
+  ShortestDecimal out = FitsU128(start) ? DigitsOf<U128>(start) : DigitsOf<Limbs>(start);
   out.negative = negative;
   return out;
 }
