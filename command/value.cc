@@ -218,7 +218,7 @@ Value ValueOfDecimal(const ExactDecimal& decimal, Quantity quantity) {
   Value value;
   value.decimal = decimal;
   const int shift = ScreenUnitExponent(quantity);
-  const DecimalRatio::Nearest si = DecimalRatio(decimal.Scaled(shift)).ToNearest();
+  const DecimalRatio::Nearest si = NearestOfDecimal(decimal.Scaled(shift));
   value.si = si.extended;
   value.si_double = si.value;
   // In ohms and hertz the screen's unit is the SI unit: the same rounding.

@@ -9,14 +9,35 @@ namespace {
 
 using internal::kTopBit;
 
-// The leading 65 bits of a quotient of two significands, and whether anything
-// is left below them.
-struct QuotientBits {
-  int64_t exponent_drop = 0;  // 1 when the quotient is below 1
-  uint64_t bits = 0;          // the leading 64 bits, bit 63 set
-  bool round = false;         // the 65th bit
-  bool sticky = false;        // a nonzero remainder
-};
+// `v` shifted right by `bits`; `lost` is set when a nonzero bit falls out.
+internal::U128 ShiftRightSticky(internal::U128 v, int64_t bits, bool& lost) {
+  if (bits == 0) return v;
+  if (bits < 64) {
+    lost = (v.lo << (64 - bits)) != 0;
+    return {v.hi >> bits, (v.lo >> bits) | (v.hi << (64 - bits))};
+  }
+  if (bits == 64) {
+    lost = v.lo != 0;
+    return {0, v.hi};
+  }
+  if (bits < 128) {
+    lost = v.lo != 0 || (v.hi << (128 - bits)) != 0;
+    return {0, v.hi >> (bits - 64)};
+  }
+  lost = v.hi != 0 || v.lo != 0;
+  return {};
+}
+
+// The power of two of v's leading bit; v nonzero.
+int LeadingBit(const internal::U128& v) {
+  int bit = v.hi != 0 ? 127 : 63;
+  for (uint64_t word = v.hi != 0 ? v.hi : v.lo; (word & kTopBit) == 0; word <<= 1) --bit;
+  return bit;
+}
+
+}  // namespace
+
+namespace internal {
 
 // Restoring long division of two normalised significands, one quotient bit a
 // step. The first bit is 1 either for a / b (a >= b) or for 2a / b (a < b,
@@ -48,33 +69,7 @@ QuotientBits DivideSignificands(uint64_t dividend, uint64_t divisor) {
   return q;
 }
 
-// `v` shifted right by `bits`; `lost` is set when a nonzero bit falls out.
-internal::U128 ShiftRightSticky(internal::U128 v, int64_t bits, bool& lost) {
-  if (bits == 0) return v;
-  if (bits < 64) {
-    lost = (v.lo << (64 - bits)) != 0;
-    return {v.hi >> bits, (v.lo >> bits) | (v.hi << (64 - bits))};
-  }
-  if (bits == 64) {
-    lost = v.lo != 0;
-    return {0, v.hi};
-  }
-  if (bits < 128) {
-    lost = v.lo != 0 || (v.hi << (128 - bits)) != 0;
-    return {0, v.hi >> (bits - 64)};
-  }
-  lost = v.hi != 0 || v.lo != 0;
-  return {};
-}
-
-// The power of two of v's leading bit; v nonzero.
-int LeadingBit(const internal::U128& v) {
-  int bit = v.hi != 0 ? 127 : 63;
-  for (uint64_t word = v.hi != 0 ? v.hi : v.lo; (word & kTopBit) == 0; word <<= 1) --bit;
-  return bit;
-}
-
-}  // namespace
+}  // namespace internal
 
 // Both significands go into a 128-bit window whose bit 126 is the larger
 // operand's leading bit, so that a sum's carry still fits. The smaller one
@@ -131,7 +126,7 @@ Extended Multiply(const Extended& a, const Extended& b) {
 
 Extended Divide(const Extended& a, const Extended& b) {
   if (a.IsZero() || b.IsZero()) return {};
-  const QuotientBits q = DivideSignificands(a.significand, b.significand);
+  const internal::QuotientBits q = internal::DivideSignificands(a.significand, b.significand);
   const int64_t exponent = int64_t{a.exponent} - b.exponent - q.exponent_drop;
   return internal::RoundNearestEven(a.negative != b.negative, exponent, q.bits, q.round, q.sticky);
 }

@@ -1,13 +1,17 @@
 // The exact quotient N / D * 10^e as big integers: the power of ten split
 // into its fives (on one side) and twos (a binary scale), the quotient taken
 // to more bits than any rounding needs, and the remainder kept as sticky.
+// A short decimal alone goes the same way on 64-bit numbers.
 #include "number/decimal_ratio.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "number/arithmetic.h"
 #include "number/round_pack.h"
 #include "number/to_double.h"
 #include "number/wide_integer.h"
@@ -64,6 +68,51 @@ double DoubleOfQuotient(bool negative, const Quotient& q) {
   const bool below = q.inexact || internal::AnyBitBelow(q.bits, cut);
   const uint64_t significand = internal::Bits64(q.bits, cut) | (below ? 1 : 0);
   return zim::ToDouble(internal::PackClamped(negative, length - 1 + q.scale, significand));
+}
+
+// The powers of five that fit in 64 bits: 5^27 < 2^64 < 5^28.
+constexpr int64_t kMostFivesIn64Bits = 27;
+
+// Both roundings of a decimal straight from 64-bit pieces, where its digits
+// fit in 64 bits (19 digits or fewer) and its power of ten p lies within
+// 27 of the units, as every part and frequency the commands read does: x is
+// digits * 5^p * 2^p, and for p >= 0 the product digits * 5^p is taken when
+// it fits in 64 bits (exactly x's significand); for p < 0 the quotient
+// digits / 5^-p comes to 64 bits with its round and sticky bits from
+// Divide's own long division. Both are then rounded once, to 64 bits and to
+// a double, as the big integers' quotient is. Nothing otherwise.
+std::optional<DecimalRatio::Nearest> ShortNearest(const DecimalValue& x) {
+  if (x.digits.size() > 19 || x.exponent < -kMostFivesIn64Bits || x.exponent > kMostFivesIn64Bits) return std::nullopt;
+  if (x.digits.empty()) return DecimalRatio::Nearest{};
+  uint64_t digits = 0;
+  for (const char c : x.digits) digits = digits * 10 + static_cast<uint64_t>(c - '0');
+  uint64_t fives = 1;
+  for (int64_t i = 0; i < (x.exponent < 0 ? -x.exponent : x.exponent); ++i) fives *= 5;
+  // value = (significand with bit 63 set, the bits below it cut) * 2^(exponent - 63).
+  uint64_t significand = 0;
+  int64_t exponent = 0;
+  bool round = false;
+  bool sticky = false;
+  if (x.exponent >= 0) {
+    const internal::U128 product = internal::MultiplyFull(digits, fives);
+    if (product.hi != 0) return std::nullopt;
+    const int zeros = std::countl_zero(product.lo);
+    significand = product.lo << zeros;
+    exponent = 63 - zeros + x.exponent;
+  } else {
+    const int zeros = std::countl_zero(digits);
+    const int five_zeros = std::countl_zero(fives);
+    const internal::QuotientBits q = internal::DivideSignificands(digits << zeros, fives << five_zeros);
+    significand = q.bits;
+    exponent = five_zeros - zeros - q.exponent_drop + x.exponent;
+    round = q.round;
+    sticky = q.sticky;
+  }
+  // As DoubleOfQuotient: every bit below the 64 folded into the last one.
+  const bool below = round || sticky;
+  return DecimalRatio::Nearest{
+      internal::RoundNearestEven(x.negative, exponent, significand, round, sticky),
+      zim::ToDouble(internal::PackClamped(x.negative, exponent, significand | (below ? 1 : 0)))};
 }
 
 // digits * 10^exponent in the usual form: the trailing zeros moved into the
@@ -193,11 +242,18 @@ int DecimalRatio::Compare(const DecimalValue& x) const {
   return sign * internal::Compare(left, right);
 }
 
+DecimalRatio::Nearest NearestOfDecimal(const DecimalValue& x) {
+  if (const auto nearest = ShortNearest(x)) return *nearest;
+  return DecimalRatio(x).ToNearest();
+}
+
 Extended ExtendedOfDecimal(const DecimalValue& x) {
+  if (const auto nearest = ShortNearest(x)) return nearest->extended;
   return DecimalRatio(x).ToExtended();
 }
 
 double DoubleOfDecimal(const DecimalValue& x) {
+  if (const auto nearest = ShortNearest(x)) return nearest->value;
   return DecimalRatio(x).ToDouble();
 }
 

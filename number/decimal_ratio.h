@@ -73,6 +73,10 @@ class DecimalRatio {
 DecimalValue DecimalSum(const DecimalValue& a, const DecimalValue& b);
 DecimalValue DecimalProduct(const DecimalValue& a, const DecimalValue& b);
 
+// Both roundings of a decimal of any magnitude: DecimalRatio(x).ToNearest(),
+// without big integers for the short decimals that parts and frequencies are.
+DecimalRatio::Nearest NearestOfDecimal(const DecimalValue& x);
+
 // The nearest 64-bit-significand value to a decimal of any magnitude:
 // DecimalRatio(x).ToExtended().
 Extended ExtendedOfDecimal(const DecimalValue& x);

@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "number/to_double.h"
 #include "support/exact_reference.h"
@@ -103,6 +104,54 @@ TEST(DoubleOfDecimalTest, IsTheCorrectlyRoundedDouble) {
   }
   EXPECT_EQ(DoubleOfDecimal(D("-2.5")), -2.5);
   EXPECT_EQ(DoubleOfDecimal(D("0")), 0.0);
+}
+
+// One decimal's two roundings as NearestOfDecimal takes them, without big
+// integers for up to 19 digits within 27 powers of ten of the units: the
+// same as the big integers' (and as the reference's and strtod's) for
+// digits of every length, up to 19 nines, at powers of ten on both sides of
+// that span, and at ties that the 64-bit quotient carries in its round bit.
+TEST(NearestOfDecimalTest, IsTheBigIntegersRoundingOfEveryShortDecimal) {
+  std::mt19937_64 random(97);
+  std::vector<std::string> words = {
+      "9999999999999999999",
+      "9999999999999999999e-27",
+      "9999999999999999999e27",
+      "18446744073709551615",
+      "45035996273704965e-1",     // (2^53 + 1) / 2 exactly: a tie at 53 bits, to even
+      "45035996273704975e-1",     // (2^53 + 3) / 2: a tie, up to even
+      "92233720368547758085e-1",  // 2^63 + 0.5: 20 digits, through the big integers
+      "1e-27",
+      "1e-28",
+      "1e27",
+      "1e28",
+      "2.91e-11",
+      "1e-7",
+      "1234.5",
+      "0.1",
+  };
+  for (int i = 0; i < 30000; ++i) {
+    const int length = static_cast<int>(random() % 19) + 1;
+    std::string digits = std::to_string(random() % 9 + 1);
+    while (static_cast<int>(digits.size()) < length) digits += static_cast<char>('0' + random() % 10);
+    words.push_back(digits + "e" + std::to_string(static_cast<int>(random() % 61) - 30));
+  }
+  for (const std::string& word : words) {
+    const DecimalValue x = D(word.c_str());
+    const DecimalRatio::Nearest got = NearestOfDecimal(x);
+    const DecimalRatio::Nearest want = DecimalRatio(x).ToNearest();
+    ASSERT_EQ(got.extended, want.extended) << word;
+    ASSERT_EQ(got.value, want.value) << word;
+    ASSERT_EQ(got.extended, reference::NearestExtended(ExactOf(x))) << word;
+    ASSERT_EQ(got.value, std::strtod(word.c_str(), nullptr)) << word;
+    ASSERT_EQ(ExtendedOfDecimal(x), want.extended) << word;
+    ASSERT_EQ(DoubleOfDecimal(x), want.value) << word;
+  }
+  EXPECT_EQ(NearestOfDecimal(D("45035996273704965e-1")).value, 4503599627370496.0);
+  EXPECT_EQ(NearestOfDecimal(D("45035996273704975e-1")).value, 4503599627370498.0);
+  EXPECT_EQ(NearestOfDecimal(D("-2.5")).value, -2.5);
+  EXPECT_EQ(NearestOfDecimal(D("0")).value, 0.0);
+  EXPECT_TRUE(NearestOfDecimal(D("0")).extended.IsZero());
 }
 
 // Quotients of a few short decimals, as the parts of a design are made, to
