@@ -108,20 +108,28 @@ std::string JsonNumber(double x) {
 }
 
 std::string JsonString(std::string_view utf8) {
-  std::string out = "\"";
-  for (const char c : utf8) {
+  std::string out;
+  out.reserve(utf8.size() + 2);
+  out += '"';
+  // The runs of characters that stand as they are go in whole.
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
+    if (c != '"' && c != '\\' && byte >= 0x20) continue;
+    out.append(utf8, plain, i - plain);
+    if (byte < 0x20) {
       out += "\\u";
       out += ZeroPaddedHex(byte, 4, false);
     } else {
+      out += '\\';
       out += c;
     }
+    plain = i + 1;
   }
-  return out + "\"";
+  out.append(utf8, plain);
+  out += '"';
+  return out;
 }
 
 std::string_view UnitName(Unit unit, Language language) {

@@ -37,7 +37,9 @@ std::string JsonMembers(const std::vector<Field>& fields, std::size_t begin, std
     if (!out.empty()) out += ",";
     const std::size_t point = name.find('.');
     if (point == std::string_view::npos) {
-      out += JsonString(name) + ":" + fields[i].json;
+      out += JsonString(name);
+      out += ':';
+      out += fields[i].json;
       ++i;
       continue;
     }

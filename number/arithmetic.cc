@@ -39,33 +39,43 @@ int LeadingBit(const internal::U128& v) {
 
 namespace internal {
 
-// Restoring long division of two normalised significands, one quotient bit a
-// step. The first bit is 1 either for a / b (a >= b) or for 2a / b (a < b,
-// the quotient one power of two lower); then 63 more bits and the round bit.
-// The remainder stays below the divisor throughout; when doubling it carries
-// out of 64 bits, it is certainly above the divisor.
+// Long division of two normalised significands. The first bit is 1 either
+// for a / b (a >= b) or for 2a / b (a < b, the quotient one power of two
+// lower), which leaves a remainder r below b; the 64 bits after it, 63 more
+// of the quotient and the round bit, are floor(r * 2^64 / b), found as two
+// 32-bit digits: each estimated from the rest over b's leading 32 bits,
+// brought down by b's other 32 bits (then exact or one too large), and the
+// rest taken on by the digit's multiple of b, below b again.
 QuotientBits DivideSignificands(uint64_t dividend, uint64_t divisor) {
   QuotientBits q;
-  uint64_t remainder = 0;
+  uint64_t rest = 0;
   if (dividend >= divisor) {
-    remainder = dividend - divisor;
+    rest = dividend - divisor;
   } else {
     q.exponent_drop = 1;
-    remainder = (dividend << 1) - divisor;  // 2a - b, which is below b
+    rest = (dividend << 1) - divisor;  // 2a - b, which is below b
   }
-  const auto next_bit = [&remainder, divisor]() -> uint64_t {
-    const bool carry = (remainder & kTopBit) != 0;
-    remainder <<= 1;
-    if (carry || remainder >= divisor) {
-      remainder -= divisor;
-      return 1;
+  constexpr uint64_t kBase = uint64_t{1} << 32;
+  const uint64_t top = divisor >> 32;
+  const uint64_t bottom = divisor & (kBase - 1);
+  // The next digit of rest * 2^32 / b, rest < b; rest becomes what is left,
+  // rest * 2^32 - digit * b, worked out modulo 2^64 since it is below b.
+  const auto next_digit = [&rest, divisor, top, bottom]() -> uint64_t {
+    uint64_t digit = rest / top;
+    uint64_t remainder = rest - digit * top;
+    while (digit >= kBase || digit * bottom > (remainder << 32)) {
+      --digit;
+      remainder += top;
+      if (remainder >= kBase) break;
     }
-    return 0;
+    rest = (rest << 32) - digit * divisor;
+    return digit;
   };
-  q.bits = 1;
-  for (int i = 0; i < 63; ++i) q.bits = (q.bits << 1) | next_bit();
-  q.round = next_bit() != 0;
-  q.sticky = remainder != 0;
+  const uint64_t high = next_digit();
+  const uint64_t fraction = (high << 32) | next_digit();
+  q.bits = kTopBit | (fraction >> 1);
+  q.round = (fraction & 1) != 0;
+  q.sticky = rest != 0;
   return q;
 }
 

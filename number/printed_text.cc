@@ -133,13 +133,13 @@ std::string GeneralLayout(bool negative, std::string_view digits, int power, int
     AppendExponent(text, power);
   } else if (power < 0) {
     text.append("0.").append(static_cast<std::size_t>(-power - 1), '0').append(digits);
+  } else if (n <= power + 1) {
+    // The digits and zeros up to the units.
+    text.append(digits).append(static_cast<std::size_t>(power + 1 - n), '0');
   } else {
-    // The digits, zeros up to the units, and the point before any digit
-    // beyond them.
-    for (int i = 0; i < std::max(n, power + 1); ++i) {
-      if (i == power + 1) text += '.';
-      text += i < n ? digits[static_cast<std::size_t>(i)] : '0';
-    }
+    // The point before the digits beyond the units.
+    const auto units = static_cast<std::size_t>(power + 1);
+    text.append(digits.substr(0, units)).append(".").append(digits.substr(units));
   }
   return text;
 }

@@ -240,6 +240,16 @@ ShortestDecimal ShortestDigits(double x) {
   // too when f is even, since a tie goes to the even significand.
   start.closer_below = fraction == 0 && biased > 1;
   start.ends_included = (start.f & 1) == 0;
+  // A whole number below 2^53 is its own shortest decimal: the doubles
+  // beside it lie at most 1 away, so that no decimal of fewer digits, each
+  // a whole number of its own, reads back as it.
+  if (start.e <= 0 && start.e > -kFractionBits - 1 && (start.f & ((uint64_t{1} << -start.e) - 1)) == 0) {
+    uint64_t digits = start.f >> -start.e;
+    int32_t exponent = -1;
+    for (uint64_t rest = digits; rest != 0; rest /= 10) ++exponent;
+    while (digits % 10 == 0) digits /= 10;
+    return ShortestDecimal{negative, exponent, digits};
+  }
   // The leading digit's power of ten is at least the guess, so 10^k with k
   // one above the guess is at most one power of ten too small for the
   // interval's upper end (which may round up to the next power of ten).

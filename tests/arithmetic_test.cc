@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "number/extended.h"
 #include "support/exact_reference.h"
@@ -85,6 +86,28 @@ TEST(MultiplyDivideTest, MatchExactReference) {
     const reference::Exact ea = reference::FromExtended(a), eb = reference::FromExtended(b);
     ASSERT_EQ(product, reference::NearestExtended(reference::Product(ea, eb))) << Describe(a) << " * " << Describe(b);
     ASSERT_EQ(quotient, reference::NearestExtended(reference::Quotient(ea, eb))) << Describe(a) << " / " << Describe(b);
+  }
+}
+
+// The quotient's digits come 32 bits at a time, each estimated from the
+// divisor's upper half: significands whose halves are 0, 1, 2^31 or all
+// ones, and dividends next to the divisor, bring the estimate's corrections
+// and its limits to the test.
+TEST(MultiplyDivideTest, QuotientsOfEdgeSignificandsMatchExactReference) {
+  constexpr uint32_t kHalves[] = {0, 1, 2, 0x7FFFFFFF, 0x80000000, 0x80000001, 0xFFFFFFFE, 0xFFFFFFFF};
+  std::vector<uint64_t> significands;
+  for (const uint32_t high : kHalves) {
+    for (const uint32_t low : kHalves) significands.push_back(kTop | (uint64_t{high} << 32) | low);
+  }
+  auto check = [](uint64_t dividend, uint64_t divisor) {
+    const Extended a{false, 3, dividend | kTop};
+    const Extended b{true, -5, divisor | kTop};
+    const reference::Exact exact = reference::Quotient(reference::FromExtended(a), reference::FromExtended(b));
+    ASSERT_EQ(Divide(a, b), reference::NearestExtended(exact)) << Describe(a) << " / " << Describe(b);
+  };
+  for (const uint64_t divisor : significands) {
+    for (const uint64_t dividend : significands) check(dividend, divisor);
+    for (const uint64_t near : {divisor - 1, divisor + 1, divisor - 2, divisor + 2}) check(near, divisor);
   }
 }
 

@@ -42,6 +42,14 @@ const std::vector<double>& Samples() {
     for (int i = 0; i < 2000; ++i) {
       v.push_back(static_cast<double>(random.Below(100000)) / std::pow(10.0, static_cast<double>(random.Below(12))));
     }
+    // Whole numbers of every length up to 2^53 and just beyond, where the
+    // doubles beside them come to lie 1 and then 2 apart.
+    for (int bits = 1; bits <= 55; ++bits) {
+      for (int i = 0; i < 20; ++i) {
+        v.push_back(static_cast<double>(random.Bits() >> (64 - bits)));
+        v.push_back(static_cast<double>((random.Bits() >> (64 - bits)) / 1000 * 1000));
+      }
+    }
     // Many at each magnitude from 2^-140 to 2^140, where the search's
     // numbers grow from 64 bits to more than 128: small values are found on
     // two 64-bit halves, the others on big integers, and the switch from one
