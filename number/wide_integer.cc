@@ -282,17 +282,34 @@ Extended RoundLimbs(bool negative, const Limbs& v, int64_t scale, bool inexact) 
 }
 
 std::string DigitsOfLimbs(const Limbs& v) {
-  // Nine digits at a time, from the bottom.
-  std::string digits;
+  // Nine digits at a time, from the bottom: the rest divided by 10^9 in
+  // place, limb by limb from the top, its remainder the next group.
+  constexpr uint32_t kBillion = 1000000000;
+  std::vector<uint32_t> groups;
+  groups.reserve(v.size() * 32 / 29 + 1);  // 10^9 > 2^29
   Limbs rest = v;
-  const Limbs billion{1000000000};
   while (!rest.empty()) {
-    Limbs quotient, remainder;
-    DivideLimbs(rest, billion, quotient, remainder);
-    std::string group = std::to_string(remainder.empty() ? 0 : remainder[0]);
-    if (!quotient.empty()) group.insert(0, 9 - group.size(), '0');
-    digits.insert(0, group);
-    rest = std::move(quotient);
+    uint64_t remainder = 0;
+    for (size_t j = rest.size(); j-- > 0;) {
+      const uint64_t current = (remainder << 32) | rest[j];
+      rest[j] = static_cast<uint32_t>(current / kBillion);
+      remainder = current % kBillion;
+    }
+    Trim(rest);
+    groups.push_back(static_cast<uint32_t>(remainder));
+  }
+  // The leading group as it is, each one after it with its nine digits.
+  std::string digits;
+  digits.reserve(groups.size() * 9);
+  for (size_t i = groups.size(); i-- > 0;) {
+    char group[9];
+    uint32_t value = groups[i];
+    int n = 0;
+    do {
+      group[8 - n++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value != 0 || (i + 1 < groups.size() && n < 9));
+    digits.append(group + 9 - n, static_cast<size_t>(n));
   }
   return digits;
 }

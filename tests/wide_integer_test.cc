@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <string>
 
 #include "support/exact_reference.h"
 #include "support/long_double.h"
@@ -73,6 +74,23 @@ TEST(DivideLimbsTest, QuotientTimesDivisorPlusRemainderIsTheDividend) {
     ASSERT_TRUE(quotient.empty() || quotient.back() != 0);
     ASSERT_TRUE(remainder.empty() || remainder.back() != 0);
   }
+}
+
+// Decimal digits out, nine at a time: groups of zeros inside and at the
+// bottom (powers of a billion), and the numbers' decimal from the reference.
+TEST(DigitsOfLimbsTest, AreTheReferencesDecimal) {
+  RandomLimbs limbs(233);
+  using reference::BigUint;
+  for (int i = 0; i < 20000; ++i) {
+    const internal::Limbs v = limbs(limbs.Below(9));
+    const std::string want = v.empty() ? "" : BigUint::FromLimbs(v).ToDecimal();
+    ASSERT_EQ(internal::DigitsOfLimbs(v), want);
+  }
+  EXPECT_EQ(internal::DigitsOfLimbs(internal::LimbsFrom(1000000000)), "1000000000");
+  EXPECT_EQ(internal::DigitsOfLimbs(internal::LimbsFrom(1000000000000000001)), "1000000000000000001");
+  EXPECT_EQ(internal::DigitsOfLimbs(internal::LimbsFrom(999999999)), "999999999");
+  EXPECT_EQ(internal::DigitsOfLimbs(internal::LimbsOfDigits("100000000000000000000000000700000000")),
+            "100000000000000000000000000700000000");
 }
 
 }  // namespace
