@@ -1,7 +1,8 @@
-// ShortestDigits: digit by digit on exact integers (of 128 bits where they
-// suffice, big ones elsewhere), stopping at the first digit that lands
-// within the interval of values that read back as x; and the JSON text from
-// those digits.
+// ShortestDigits, exactly on integers: for most values at once, from the
+// interval of values that read back as x scaled to whole numbers on 64-bit
+// pieces; otherwise digit by digit (on 128 bits where they suffice, big
+// integers elsewhere), stopping at the first digit that lands within that
+// interval. And the JSON text from those digits.
 #include "number/shortest_double.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <span>
 
 #include "number/printed_text.h"
@@ -221,6 +223,95 @@ ShortestDecimal DigitsOf(const Start& start) {
   return out;
 }
 
+// floor(v / 2^bits), 0 <= bits < 128, for a quotient below 2^64.
+uint64_t ShiftedDown(const U128& v, int bits) {
+  if (bits >= 64) return v.hi >> (bits - 64);
+  if (bits == 0) return v.lo;
+  return (v.lo >> bits) | (v.hi << (64 - bits));
+}
+
+// Whether any of v's bits below bit `bits` is set.
+bool AnyBitBelow(const U128& v, int bits) {
+  if (bits >= 64) return v.lo != 0 || (bits > 64 && (v.hi << (128 - bits)) != 0);
+  return bits > 0 && (v.lo << (64 - bits)) != 0;
+}
+
+// The most powers of five that a 64-bit number holds: 5^27 < 2^64 < 5^28.
+constexpr int kMostFives = 27;
+
+// The shortest digits of x at once, without the digit-by-digit search, for
+// x = f * 2^e from about 7e-12 up to 2^53, every value but the smallest
+// capacitances that the commands write; nothing elsewhere. In units of
+// 2^(e - 2), x is v = 4f, the interval of values that read back as x reaches
+// from v - 2 (v - 1 below a power of two) to v + 2, and all three times 10^j
+// are 64-bit multiples of 5^j over 2^(2 - e - j) for the least j that makes
+// the interval, at least 3 units wide, wider than 1 after it: then it holds
+// a whole number, below 2^57. The decimals of fewest digits that read back
+// are the multiples of the highest power of ten, 10^i, with one inside; of
+// those the nearest to v * 10^j (of two equally near, the even one), digits
+// / 10^(j - i).
+std::optional<ShortestDecimal> DigitsAtOnce(const Start& start) {
+  const int n = 2 - start.e;  // units of 2^-n
+  if (n < 4 || n > 100) return std::nullopt;
+  // The least j with 3 * 10^j > 2^n, from one below the guess of 2^n's
+  // leading power of ten.
+  int64_t j = std::max<int64_t>(internal::LeadingPowerOfTenGuess(n) - 1, 1);
+  U128 three_powers = U128{0, 3};
+  MultiplyByPowerOfTen(three_powers, j);
+  const U128 two_power = internal::ShiftLeftWide(U128{0, 1}, n);
+  while (Compare(three_powers, two_power) <= 0) {
+    if (++j > kMostFives) return std::nullopt;
+    MultiplyAdd(three_powers, 10, 0);
+  }
+  if (j > kMostFives) return std::nullopt;
+  uint64_t fives = 1;
+  for (int64_t i = 0; i < j; ++i) fives *= 5;
+  // v * 10^j = v * 5^j / 2^(n - j), and the ends likewise.
+  const int shift = n - static_cast<int>(j);
+  const U128 value = internal::MultiplyFull(start.f << 2, fives);
+  U128 upper = value;
+  Add(upper, internal::MultiplyFull(2, fives));
+  U128 lower = value;
+  Subtract(lower, internal::MultiplyFull(start.closer_below ? 1 : 2, fives));
+  // The whole numbers within the interval, from `least` to `most`. Neither
+  // end is one: each is 5^j times a number with at most one factor of two
+  // (2 (2f + 1), 2 (2f - 1) or 4f - 1) over 2^shift, and shift is at least 2
+  // (10^j < 10 * 2^n / 3), so that whether the ends read back does not matter.
+  uint64_t most = ShiftedDown(upper, shift);
+  uint64_t least = ShiftedDown(lower, shift) + 1;
+  // The highest power of ten with a multiple inside: least and most in its
+  // units, least rounded up.
+  int i = 0;
+  uint64_t unit = 1;
+  while (most / 10 >= (least + 9) / 10) {
+    most /= 10;
+    least = (least + 9) / 10;
+    unit *= 10;
+    ++i;
+  }
+  // v * 10^j in those units, rounded to nearest, ties to even, then kept
+  // within the interval.
+  const uint64_t whole = ShiftedDown(value, shift);
+  const bool fraction = AnyBitBelow(value, shift);
+  uint64_t digits = whole / unit;
+  const uint64_t rest = whole % unit;
+  bool up = false;
+  if (i == 0) {
+    // The fraction against one half: its leading bit, then the bits below.
+    const bool half = shift > 0 && (shift > 64 ? (value.hi >> (shift - 65)) & 1 : (value.lo >> (shift - 1)) & 1);
+    const bool beyond = shift > 1 && AnyBitBelow(value, shift - 1);
+    up = half && (beyond || (digits & 1) != 0);
+  } else {
+    const uint64_t twice = 2 * rest;
+    up = twice > unit || (twice == unit && (fraction || (digits & 1) != 0));
+  }
+  if (up) ++digits;
+  digits = std::clamp(digits, least, most);
+  int32_t exponent = i - static_cast<int32_t>(j) - 1;
+  for (uint64_t left = digits; left != 0; left /= 10) ++exponent;
+  return ShortestDecimal{false, exponent, digits};
+}
+
 }  // namespace
 
 ShortestDecimal ShortestDigits(double x) {
@@ -255,6 +346,10 @@ ShortestDecimal ShortestDigits(double x) {
   // interval's upper end (which may round up to the next power of ten).
   const int leading_bit = start.e + static_cast<int>(std::bit_width(start.f)) - 1;
   start.k = internal::LeadingPowerOfTenGuess(leading_bit) + 1;
+  if (auto at_once = DigitsAtOnce(start)) {
+    at_once->negative = negative;
+    return *at_once;
+  }
   ShortestDecimal out = FitsU128(start) ? DigitsOf<U128>(start) : DigitsOf<Limbs>(start);
   out.negative = negative;
   return out;

@@ -1,8 +1,8 @@
 // The shortest decimal of a double: the fewest significant digits that read
-// back as the same double, found exactly on integers (of 128 bits where they
-// suffice, big ones elsewhere), and the text that the command line's JSON
-// writes with them. The same code on every target, so that every build
-// writes the same numbers.
+// back as the same double, found exactly on integers (64-bit pieces, 128-bit
+// numbers or big ones, as the value needs), and the text that the command
+// line's JSON writes with them. The same code on every target, so that every
+// build writes the same numbers.
 #pragma once
 
 #include <cstdint>

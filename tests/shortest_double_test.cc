@@ -50,10 +50,10 @@ const std::vector<double>& Samples() {
         v.push_back(static_cast<double>((random.Bits() >> (64 - bits)) / 1000 * 1000));
       }
     }
-    // Many at each magnitude from 2^-140 to 2^140, where the search's
-    // numbers grow from 64 bits to more than 128: small values are found on
-    // two 64-bit halves, the others on big integers, and the switch from one
-    // to the other lies at both ends of this span.
+    // Many at each magnitude from 2^-140 to 2^140, across the switches from
+    // one way of finding the digits to another: at once on 64-bit pieces
+    // (from about 2^-37 up to 2^51), digit by digit on 128 bits, and on big
+    // integers beyond 2^-64 and 2^112 or so.
     for (int e = -140; e <= 140; ++e) {
       for (int i = 0; i < 12; ++i) {
         const auto significand = static_cast<double>((random.Significand() >> 11) | (uint64_t{1} << 52));
