@@ -9,25 +9,6 @@ namespace {
 
 using internal::kTopBit;
 
-// `v` shifted right by `bits`; `lost` is set when a nonzero bit falls out.
-internal::U128 ShiftRightSticky(internal::U128 v, int64_t bits, bool& lost) {
-  if (bits == 0) return v;
-  if (bits < 64) {
-    lost = (v.lo << (64 - bits)) != 0;
-    return {v.hi >> bits, (v.lo >> bits) | (v.hi << (64 - bits))};
-  }
-  if (bits == 64) {
-    lost = v.lo != 0;
-    return {0, v.hi};
-  }
-  if (bits < 128) {
-    lost = v.lo != 0 || (v.hi << (128 - bits)) != 0;
-    return {0, v.hi >> (bits - 64)};
-  }
-  lost = v.hi != 0 || v.lo != 0;
-  return {};
-}
-
 // The power of two of v's leading bit; v nonzero.
 int LeadingBit(const internal::U128& v) {
   int bit = v.hi != 0 ? 127 : 63;
@@ -95,7 +76,7 @@ Extended Add(const Extended& a, const Extended& b) {
   const internal::U128 wide_x{x.significand >> 1, x.significand << 63};
   bool sticky = false;
   const internal::U128 wide_y =
-      ShiftRightSticky({y.significand >> 1, y.significand << 63}, int64_t{x.exponent} - y.exponent, sticky);
+      internal::ShiftRightSticky({y.significand >> 1, y.significand << 63}, int64_t{x.exponent} - y.exponent, sticky);
   internal::U128 sum;
   if (x.negative == y.negative) {
     sum.lo = wide_x.lo + wide_y.lo;

@@ -1,9 +1,11 @@
-// ToDecimal18 (an exact path on big integers and an approximate one on
-// 128-bit numbers) and FormatNumber on its digits.
+// ToDecimal18 (an exact path, on 128-bit numbers where they hold the value
+// and on big integers otherwise, and an approximate one on 128-bit numbers)
+// and FormatNumber on its digits.
 #include "number/decimal_output.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 
 #include "number/round_pack.h"
 #include "number/wide_integer.h"
@@ -48,9 +50,10 @@ void ScaleByPowerOfTen(const Extended& x, int64_t t, Limbs& num, Limbs& den) {
   internal::ShiftLeft(twos >= 0 ? num : den, twos >= 0 ? twos : -twos);
 }
 
-// The 19th digit and the remainder after it, for a 19-digit quotient.
-DroppedPart DroppedDigit(uint64_t last, const Limbs& remainder) {
-  return {last > 5 || (last == 5 && !remainder.empty()), last == 5 && remainder.empty()};
+// The 19th digit and whether anything is left after it, for a 19-digit
+// quotient.
+DroppedPart DroppedDigit(uint64_t last, bool rest) {
+  return {last > 5 || (last == 5 && rest), last == 5 && !rest};
 }
 
 // The remainder of an 18-digit quotient against half the divisor.
@@ -60,22 +63,52 @@ DroppedPart DroppedRemainder(Limbs remainder, const Limbs& den) {
   return {c > 0, c == 0};
 }
 
+// x * 10^t = digits + rest, rest below 1: the digits, whether rest is
+// nonzero, and rest against one half.
+struct ScaledDigits {
+  uint64_t digits = 0;
+  bool rest = false;
+  DroppedPart half;
+};
+
+// On 128 bits where x * 10^t is significand * 5^t over a power of two, t
+// from 0 to 27 (5^t below 2^64): the digits are the product shifted down
+// and the rest the bits shifted out. Nothing otherwise.
+std::optional<ScaledDigits> ScaledDigitsOnU128(const Extended& x, int64_t t) {
+  const int64_t twos = int64_t{x.exponent} - 63 + t;
+  if (t < 0 || t > 27 || twos >= 0 || twos <= -128) return std::nullopt;
+  uint64_t fives = 1;
+  for (int64_t i = 0; i < t; ++i) fives *= 5;
+  const internal::U128 product = internal::MultiplyFull(x.significand, fives);
+  bool beyond = false;
+  const internal::U128 halves = internal::ShiftRightSticky(product, -twos - 1, beyond);
+  const bool half = (halves.lo & 1) != 0;
+  return ScaledDigits{(halves.lo >> 1) | (halves.hi << 63), half || beyond, {half && beyond, half && !beyond}};
+}
+
+// The same on big integers, for any x and t.
+ScaledDigits ScaledDigitsOnLimbs(const Extended& x, int64_t t) {
+  Limbs num, den, quotient, remainder;
+  ScaleByPowerOfTen(x, t, num, den);
+  internal::DivideLimbs(num, den, quotient, remainder);
+  return ScaledDigits{internal::Bits64(quotient, 0), !remainder.empty(), DroppedRemainder(remainder, den)};
+}
+
 Decimal18 ToDecimal18Exact(const Extended& x) {
   // With k0 the guess of the leading digit's power of ten (k0 or k0 + 1),
   // x * 10^(17 - k0) has 18 or 19 digits before the point.
   const int64_t k0 = LeadingPowerOfTenGuess(x.exponent);
-  Limbs num, den, quotient, remainder;
-  ScaleByPowerOfTen(x, 17 - k0, num, den);
-  internal::DivideLimbs(num, den, quotient, remainder);
-  uint64_t digits = internal::Bits64(quotient, 0);
+  const std::optional<ScaledDigits> short_way = ScaledDigitsOnU128(x, 17 - k0);
+  const ScaledDigits scaled = short_way ? *short_way : ScaledDigitsOnLimbs(x, 17 - k0);
+  uint64_t digits = scaled.digits;
   int64_t exponent = k0;
   DroppedPart dropped;
   if (digits >= kTenTo18) {  // 19 digits: the last one and the remainder decide
-    dropped = DroppedDigit(digits % 10, remainder);
+    dropped = DroppedDigit(digits % 10, scaled.rest);
     digits /= 10;
     ++exponent;
   } else {
-    dropped = DroppedRemainder(remainder, den);
+    dropped = scaled.half;
   }
   // Round to nearest, ties to even, on the 18th digit.
   if (dropped.above_half || (dropped.tie && (digits & 1) != 0)) ++digits;

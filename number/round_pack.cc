@@ -26,6 +26,25 @@ U128 ShiftLeftWide(const U128& v, int bits) {
   return {v.lo << (bits - 64), 0};
 }
 
+// `v` shifted right by `bits`; `lost` is set when a nonzero bit falls out.
+U128 ShiftRightSticky(U128 v, int64_t bits, bool& lost) {
+  if (bits == 0) return v;
+  if (bits < 64) {
+    lost = (v.lo << (64 - bits)) != 0;
+    return {v.hi >> bits, (v.lo >> bits) | (v.hi << (64 - bits))};
+  }
+  if (bits == 64) {
+    lost = v.lo != 0;
+    return {0, v.hi};
+  }
+  if (bits < 128) {
+    lost = v.lo != 0 || (v.hi << (128 - bits)) != 0;
+    return {0, v.hi >> (bits - 64)};
+  }
+  lost = v.hi != 0 || v.lo != 0;
+  return {};
+}
+
 Extended PackClamped(bool negative, int64_t exponent, uint64_t significand) {
   // Clamp to the int32_t range.
   exponent = std::clamp<int64_t>(exponent, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());

@@ -2,8 +2,8 @@
 // it holds: rounding the exact result's leading bits to 64 (nearest, ties to
 // even), the carry out of the top that rounding may cause, and clamping the
 // exponent to the int32_t range. Also the full 64 x 64 -> 128-bit product
-// that the products and the decimal conversions start from, and the shift of
-// such a number. Internal to number/.
+// that the products and the decimal conversions start from, and the shifts
+// of such a number. Internal to number/.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,10 @@ U128 MultiplyFull(uint64_t a, uint64_t b);
 
 // v shifted left by `bits`, 0 <= bits < 128; the bits above 128 are lost.
 U128 ShiftLeftWide(const U128& v, int bits);
+
+// v shifted right by `bits` (>= 0); `lost` says whether a nonzero bit fell
+// out (and is left as it was by a shift of 0).
+U128 ShiftRightSticky(U128 v, int64_t bits, bool& lost);
 
 // The nonzero value (-1)^negative * significand * 2^(exponent - 63), bit 63 of
 // significand set, with no rounding. Clamping: an exponent beyond the int32_t

@@ -223,19 +223,6 @@ ShortestDecimal DigitsOf(const Start& start) {
   return out;
 }
 
-// floor(v / 2^bits), 0 <= bits < 128, for a quotient below 2^64.
-uint64_t ShiftedDown(const U128& v, int bits) {
-  if (bits >= 64) return v.hi >> (bits - 64);
-  if (bits == 0) return v.lo;
-  return (v.lo >> bits) | (v.hi << (64 - bits));
-}
-
-// Whether any of v's bits below bit `bits` is set.
-bool AnyBitBelow(const U128& v, int bits) {
-  if (bits >= 64) return v.lo != 0 || (bits > 64 && (v.hi << (128 - bits)) != 0);
-  return bits > 0 && (v.lo << (64 - bits)) != 0;
-}
-
 // The most powers of five that a 64-bit number holds: 5^27 < 2^64 < 5^28.
 constexpr int kMostFives = 27;
 
@@ -277,8 +264,9 @@ std::optional<ShortestDecimal> DigitsAtOnce(const Start& start) {
   // end is one: each is 5^j times a number with at most one factor of two
   // (2 (2f + 1), 2 (2f - 1) or 4f - 1) over 2^shift, and shift is at least 2
   // (10^j < 10 * 2^n / 3), so that whether the ends read back does not matter.
-  uint64_t most = ShiftedDown(upper, shift);
-  uint64_t least = ShiftedDown(lower, shift) + 1;
+  bool lost = false;
+  uint64_t most = internal::ShiftRightSticky(upper, shift, lost).lo;
+  uint64_t least = internal::ShiftRightSticky(lower, shift, lost).lo + 1;
   // The highest power of ten with a multiple inside: least and most in its
   // units, least rounded up.
   int i = 0;
@@ -290,20 +278,20 @@ std::optional<ShortestDecimal> DigitsAtOnce(const Start& start) {
     ++i;
   }
   // v * 10^j in those units, rounded to nearest, ties to even, then kept
-  // within the interval.
-  const uint64_t whole = ShiftedDown(value, shift);
-  const bool fraction = AnyBitBelow(value, shift);
+  // within the interval: its whole part, the first bit below it and whether
+  // any further one is set.
+  bool beyond = false;
+  const uint64_t halves = internal::ShiftRightSticky(value, shift - 1, beyond).lo;
+  const uint64_t whole = halves >> 1;
+  const bool half = (halves & 1) != 0;
   uint64_t digits = whole / unit;
   const uint64_t rest = whole % unit;
   bool up = false;
   if (i == 0) {
-    // The fraction against one half: its leading bit, then the bits below.
-    const bool half = shift > 0 && (shift > 64 ? (value.hi >> (shift - 65)) & 1 : (value.lo >> (shift - 1)) & 1);
-    const bool beyond = shift > 1 && AnyBitBelow(value, shift - 1);
     up = half && (beyond || (digits & 1) != 0);
   } else {
     const uint64_t twice = 2 * rest;
-    up = twice > unit || (twice == unit && (fraction || (digits & 1) != 0));
+    up = twice > unit || (twice == unit && (half || beyond || (digits & 1) != 0));
   }
   if (up) ++digits;
   digits = std::clamp(digits, least, most);

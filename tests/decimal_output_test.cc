@@ -149,6 +149,12 @@ TEST(ToDecimal18Test, MatchesExactReference) {
     const Extended x = i < 30 ? random.Next(-kExactDecimalExponent, kExactDecimalExponent) : random.Next(-300, 300);
     ASSERT_EQ(ToDecimal18(x), reference::NearestDecimal18(reference::FromExtended(x))) << Describe(x);
   }
+  // Where x * 10^t is a 128-bit product over a power of two (from about
+  // 2^-36 to 2^62) and across both ends of that span.
+  for (int i = 0; i < 3000; ++i) {
+    const Extended x = random.Next(-45, 70);
+    ASSERT_EQ(ToDecimal18(x), reference::NearestDecimal18(reference::FromExtended(x))) << Describe(x);
+  }
   // Exactly representable ties in the 18th digit, both ways, on both paths
   // of the exact conversion (a 19-digit quotient whose last digit is 5, and
   // an 18-digit quotient whose remainder is exactly half the divisor).
