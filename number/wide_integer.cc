@@ -171,18 +171,23 @@ namespace {
 
 constexpr uint64_t kBase = uint64_t{1} << 32;
 
-// u / v for a single-limb v: digit by digit from the top, the remainder
-// carried down.
-void DivideBySingleLimb(const Limbs& u, uint32_t v, Limbs& quotient, Limbs& remainder) {
-  quotient.assign(u.size(), 0);
+// v = v / divisor in place, digit by digit from the top, the remainder
+// carried down; returns the remainder.
+uint32_t DivideInPlace(Limbs& v, uint32_t divisor) {
   uint64_t rest = 0;
-  for (size_t j = u.size(); j-- > 0;) {
-    const uint64_t current = (rest << 32) | u[j];
-    quotient[j] = static_cast<uint32_t>(current / v);
-    rest = current % v;
+  for (size_t j = v.size(); j-- > 0;) {
+    const uint64_t current = (rest << 32) | v[j];
+    v[j] = static_cast<uint32_t>(current / divisor);
+    rest = current % divisor;
   }
-  Trim(quotient);
-  remainder = LimbsFrom(rest);
+  Trim(v);
+  return static_cast<uint32_t>(rest);
+}
+
+// u / v for a single-limb v.
+void DivideBySingleLimb(const Limbs& u, uint32_t v, Limbs& quotient, Limbs& remainder) {
+  quotient = u;
+  remainder = LimbsFrom(DivideInPlace(quotient, v));
 }
 
 // The estimate of the quotient digit of un[j .. j + n] / vn (n = vn.size(),
@@ -283,21 +288,12 @@ Extended RoundLimbs(bool negative, const Limbs& v, int64_t scale, bool inexact) 
 
 std::string DigitsOfLimbs(const Limbs& v) {
   // Nine digits at a time, from the bottom: the rest divided by 10^9 in
-  // place, limb by limb from the top, its remainder the next group.
+  // place, its remainder the next group.
   constexpr uint32_t kBillion = 1000000000;
   std::vector<uint32_t> groups;
   groups.reserve(v.size() * 32 / 29 + 1);  // 10^9 > 2^29
   Limbs rest = v;
-  while (!rest.empty()) {
-    uint64_t remainder = 0;
-    for (size_t j = rest.size(); j-- > 0;) {
-      const uint64_t current = (remainder << 32) | rest[j];
-      rest[j] = static_cast<uint32_t>(current / kBillion);
-      remainder = current % kBillion;
-    }
-    Trim(rest);
-    groups.push_back(static_cast<uint32_t>(remainder));
-  }
+  while (!rest.empty()) groups.push_back(DivideInPlace(rest, kBillion));
   // The leading group as it is, each one after it with its nine digits.
   std::string digits;
   digits.reserve(groups.size() * 9);
