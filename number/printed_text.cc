@@ -138,7 +138,7 @@ std::string GeneralLayout(bool negative, std::string_view digits, int power, int
     text.append(digits).append(static_cast<std::size_t>(power + 1 - n), '0');
   } else {
     // The point before the digits beyond the units.
-    const auto units = static_cast<std::size_t>(power + 1);
+    const std::size_t units = static_cast<std::size_t>(power) + 1;
     text.append(digits.substr(0, units)).append(".").append(digits.substr(units));
   }
   return text;
