@@ -917,6 +917,35 @@ class DesignPanel(PanelTest):
         self.assertEqual(len(answer["choices"]), 2)
         self.assertIn("7.220", found["caption"])
 
+    def test_the_screen_does_not_wait_for_the_panels_module(self):
+        # A site whose panel module cannot be fetched: the program runs all
+        # the same, and the panel a link opens says what did not load.
+        folder = tempfile.mkdtemp(prefix="zim-site-")
+        site = os.path.join(folder, "site")
+        shutil.copytree(SITE_DIR, site)
+        os.remove(os.path.join(site, "zim-design.wasm.deflate"))
+        server, url = zim_web.serve(site)
+        try:
+            self.page.load(url + "#design?circuit=ne555&freq=1k&c=100n")
+            self.shows("title")
+            found = self.results(want_rows=False)
+            self.assertTrue(found["open"])
+            self.assertEqual(found["rows"], [])
+            self.assertIn("zim-design.wasm.deflate", found["message"])
+            self.run_steps([K("Space", "instructions"), K("Enter", "menu")])
+            self.page.console_errors()  # the missing file is reported there
+        finally:
+            server.shutdown()
+            server.server_close()
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def test_zim_html_from_disk_answers_a_link(self):
+        if not os.path.exists(ZIM_HTML):
+            self.skipTest("no %s (make web)" % ZIM_HTML)
+        self.page.load("file://" + ZIM_HTML + "#design?circuit=ne555&freq=1k&c=100n")
+        self.shows("title")
+        self.assert_same_answer(self.results(), ["solve", "ne555", "--freq", "1k", "--c", "100n"])
+
     def test_typing_in_the_form_updates_the_table_and_the_address(self):
         from selenium.webdriver.support.ui import Select
 
