@@ -79,7 +79,6 @@
     needFrequency: ["Задайте частоту.", "Give a frequency."],
     needParts: ["Задайте %s: частота будет рассчитана для них.", "Give %s: the frequency is computed for them."],
     notAChoice: ["Такого нет среди вариантов: «%s».", "Not one of the choices: '%s'."],
-    notAValue: ["«%s» — не значение детали.", "'%s' is not a part's value."],
     designFailed: ["Подбор деталей не загрузился: %s", "Choosing parts did not load: %s"],
     unreadable: ["Ответ программы не прочитан: %s", "The program's answer could not be read: %s"],
   };
@@ -696,15 +695,6 @@
 
   // ---- The command of the form
 
-  // A word the command reads without a name before it (compare's R and C):
-  // one that starts with "-" would be read as an option, and no part's
-  // value starts so.
-  function positional(name) {
-    const value = valueOf(name);
-    if (value.startsWith("-")) fieldMessage(name, say("notAValue", value));
-    return value;
-  }
-
   // The options of the form that `command` takes, as its words: the fields
   // that count, but those in `besides`.
   function optionWords(command, besides) {
@@ -732,10 +722,12 @@
     const view = formView();
     if (view === "compare") {
       if (!valueOf("r") || !valueOf("c")) return { missing: say("needRAndC") };
-      const words = ["compare", positional("r"), positional("c"), "--json"];
-      if (fieldMessages().length) return { invalid: fieldMessages()[0] };
+      // The words a command reads without a name before them come after
+      // "--": one that starts with "-" is a value all the same, which gets
+      // the command line's own message when it is not one.
+      const words = ["compare", "--json"];
       if (valueOf("tol")) words.push("--tol=" + valueOf("tol"));
-      return { words: words };
+      return { words: words.concat(["--", valueOf("r"), valueOf("c")]) };
     }
     if (view === "calc") {
       // calc CIRCUIT R C, or calc astable R1 R2 C.
@@ -743,9 +735,8 @@
       if (parts.some((name) => !valueOf(name))) {
         return { missing: say("needParts", parts.map((name) => name.toUpperCase()).join(", ")) };
       }
-      const words = ["calc", valueOf("circuit")].concat(parts.map(positional), ["--json"]);
-      if (fieldMessages().length) return { invalid: fieldMessages()[0] };
-      return { words: words.concat(optionWords("calc", [])) };
+      const words = ["calc", "--json"].concat(optionWords("calc", []));
+      return { words: words.concat(["--", valueOf("circuit")], parts.map(valueOf)) };
     }
     if (!valueOf("freq")) return { missing: say("needFrequency") };
     const words = ["solve", valueOf("circuit"), "--freq=" + valueOf("freq"), "--json"];

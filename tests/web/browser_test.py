@@ -802,6 +802,12 @@ return {rows: Array.from(table.tBodies[0].rows, r => ({r: r.dataset.r, c: r.data
 """
 
 
+def with_options(args, options):
+    """A command line's words with `options` added, before a "--" that ends its options."""
+    end = args.index("--") if "--" in args else len(args)
+    return args[:end] + options + args[end:]
+
+
 def text_table(out):
     """A command's text: the lines before its table, the table's rows, each as its cells (split at
     two blanks or more), and the lines after it."""
@@ -873,7 +879,7 @@ class PanelTest(PageTest):
     def assert_same_answer(self, found, args, lang="ru"):
         """The panel shows what the command line gives for `args`: the same numbers in its
         rows' data, and each cell of the command's text table (in `lang`) in its row."""
-        status, out, err = command_line(*(args + ["--json"]))
+        status, out, err = command_line(*with_options(args, ["--json"]))
         self.assertEqual(status, 0, err)
         answer = json.loads(out)
         rows = answer.get("choices", answer.get("rows"))
@@ -894,7 +900,7 @@ class PanelTest(PageTest):
         needed = answer.get("needed", {})
         self.assertEqual(found["neededR"] and float(found["neededR"]), needed.get("r"))
         self.assertEqual(found["neededC"] and float(found["neededC"]), needed.get("c"))
-        status, out, err = command_line(*(args + ["--lang", lang]))
+        status, out, err = command_line(*with_options(args, ["--lang", lang]))
         self.assertEqual(status, 0, err)
         before, cli_rows, after = text_table(out)
         self.assertEqual(found["captionLines"], before, "the caption is not the lines before the table")
@@ -1023,8 +1029,9 @@ class DesignPanel(PanelTest):
             ("circuit=ne555&freq=1k&r-series=E7", "r-series", None),
             ("circuit=ne555&freq=1k&c-series=--help", "c-series", None),
             ("view=--json&r=4k7&c=1u", "view", None),
-            ("view=compare&r=--help&c=1u", "r", None),
-            ("view=compare&r=4k7&c=--lang=en", "c", None),
+            ("view=compare&r=--help&c=1u", None, ["compare", "--", "--help", "1u"]),
+            ("view=compare&r=4k7&c=--lang=en", None, ["compare", "--", "4k7", "--lang=en"]),
+            ("view=compare&r=-5&c=1u", None, ["compare", "--", "-5", "1u"]),
             ("circuit=ne555&freq=--lang=en&c=100n", None, ["solve", "ne555", "--freq=--lang=en", "--c", "100n"]),
             ("circuit=ne555&freq=--help&c=100n", None, ["solve", "ne555", "--freq=--help", "--c", "100n"]),
             ("circuit=ne555&freq=1k&c=-5", None, ne555[:-1] + ["-5"]),
@@ -1044,7 +1051,8 @@ class DesignPanel(PanelTest):
         helps = [command_line("help", "solve", "--lang", lang)[1].splitlines()[0] for lang in ("ru", "en")]
         for query, wrong, args in cases:
             with self.subTest(query=query):
-                status, out, err = command_line(*(args + ["--lang", "ru", "--json"])) if args else (2, "", "")
+                status, out, err = (command_line(*with_options(args, ["--lang", "ru", "--json"])) if args
+                                    else (2, "", ""))
                 self.page.load(self.page.url + "#design?" + query)
                 found = self.results(want_rows=status == 0)
                 self.assertEqual(found["choices"], defaults["choices"], "a choice was added")
@@ -1276,15 +1284,16 @@ class PanelCalc(PanelTest):
             time.sleep(0.1)
             found = self.results(want_rows=False)
         self.assertIn("R1, R2, C", found["message"])
-        # A value that only an option could start with is refused beside its field.
-        found = self.open_link("view=calc&circuit=astable&r1=1k&r2=--help&c=100n", want_rows=False)
-        self.assertEqual(list(found["fields"]), ["r2"])
-        self.assertEqual(found["rows"], [])
-        # A bad value gets the command line's own message.
-        found = self.open_link("view=calc&circuit=astable&r1=1k&r2=1x&c=100n", want_rows=False)
-        status, out, err = command_line("calc", "astable", "1k", "1x", "100n", "--lang", "ru")
-        self.assertEqual(status, 2)
-        self.assertEqual(found["message"], err.strip())
+        # A bad value gets the command line's own message, one that starts as
+        # an option would too.
+        for r2 in ("1x", "--help", "-5"):
+            with self.subTest(r2=r2):
+                found = self.open_link("view=calc&circuit=astable&r1=1k&r2=%s&c=100n" % r2, want_rows=False)
+                status, out, err = command_line("calc", "--lang", "ru", "--", "astable", "1k", r2, "100n")
+                self.assertEqual(status, 2)
+                self.assertEqual(found["fields"], {})
+                self.assertEqual(found["rows"], [])
+                self.assertEqual(found["message"], err.strip())
 
 
 class PanelParts(PanelTest):
