@@ -77,6 +77,7 @@
     needRAndC: ["Задайте R и C: пять схем будут сравнены для них.",
       "Give R and C: the five circuits are compared for them."],
     needFrequency: ["Задайте частоту.", "Give a frequency."],
+    needCircuit: ["Выберите одну схему.", "Choose one circuit."],
     needParts: ["Задайте %s: частота будет рассчитана для них.", "Give %s: the frequency is computed for them."],
     notAChoice: ["Такого нет среди вариантов: «%s».", "Not one of the choices: '%s'."],
     designFailed: ["Подбор деталей не загрузился: %s", "Choosing parts did not load: %s"],
@@ -559,6 +560,7 @@
         option.defaultSelected = choice.default || choice.value === select.dataset.default;
         option.selected = option.defaultSelected;
         if (choice.resistors) option.dataset.resistors = String(choice.resistors);
+        if (choice.commands) option.dataset.commands = choice.commands.join(" ");
         select.appendChild(option);
       }
     }
@@ -638,6 +640,13 @@
         (place.dataset.resistors !== undefined && place.dataset.resistors !== resistors) ||
         Boolean(commands && control && place.dataset.word === undefined &&
           !commands.some((command) => takes(command, control.name))));
+    }
+    // A choice that only some commands take (every circuit at once) is
+    // offered in their views alone.
+    for (const option of field("circuit").options) {
+      const hidden = Boolean(option.dataset.commands && !(commands || [])
+        .some((command) => option.dataset.commands.split(" ").includes(command)));
+      if (option.hidden !== hidden) option.hidden = option.disabled = hidden;
     }
     for (const fold of form.querySelectorAll("details")) {
       if (!fold.hidden && Array.from(fold.querySelectorAll(".field, .check")).every((place) => place.hidden)) {
@@ -731,6 +740,8 @@
     }
     if (view === "calc") {
       // calc CIRCUIT R C, or calc astable R1 R2 C.
+      const chosen = field("circuit").selectedOptions[0];
+      if (chosen && chosen.disabled) return { missing: say("needCircuit") };
       const parts = resistorsOf(view) === "2" ? ["r1", "r2", "c"] : ["r", "c"];
       if (parts.some((name) => !valueOf(name))) {
         return { missing: say("needParts", parts.map((name) => name.toUpperCase()).join(", ")) };

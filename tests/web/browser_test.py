@@ -1275,6 +1275,20 @@ class PanelCalc(PanelTest):
         shown = self.shown_fields()
         self.assertEqual((shown["r1"], shown["r2"]), (True, False))
 
+    def test_every_circuit_at_once_is_offered_for_designing_alone(self):
+        offered = "return Array.from(document.getElementById('design-circuit').options).filter(o => !o.hidden)" \
+                  ".map(o => o.value)"
+        self.open_link("circuit=all&freq=1k&c=100n")
+        self.assertIn("all", self.page.driver.execute_script(offered))
+        found = self.open_link("view=calc&circuit=all&r=1k&c=1u", want_rows=False)
+        self.assertNotIn("all", self.page.driver.execute_script(offered))
+        deadline = time.monotonic() + 5
+        while not found["message"] and time.monotonic() < deadline:
+            time.sleep(0.1)
+            found = self.results(want_rows=False)
+        self.assertEqual(found["rows"], [])
+        self.assertEqual(found["message"], "Выберите одну схему.")
+
     def test_the_calc_view_asks_for_its_parts_and_keeps_values_values(self):
         found = self.open_link("view=calc&circuit=astable&r1=1k&c=100n", want_rows=False)
         self.assertEqual(found["rows"], [])
