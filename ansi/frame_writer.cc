@@ -48,10 +48,13 @@ std::size_t Index(int column, int row) {
   return static_cast<std::size_t>(index);
 }
 
-// The number of decimal digits of a count.
+// The number of decimal digits of a count: rows, columns and colour
+// parameters have at most three.
 std::size_t Digits(int n) {
-  std::size_t digits = 1;
-  for (long long power = 10; n >= power; power *= 10) ++digits;
+  if (n < 10) return 1;
+  if (n < 100) return 2;
+  std::size_t digits = 3;
+  for (long long power = 1000; n >= power; power *= 10) ++digits;
   return digits;
 }
 
@@ -210,8 +213,9 @@ struct Way {
   }
 };
 
-// What the frame writer works from: the terminal, its glyphs, and which of
-// them are sent as a space (so that erasing shows the same).
+// What the frame writer works from: the terminal, its glyphs, which of
+// them are sent as a space (so that erasing shows the same), and which are
+// of uncertain width (found for each glyph when it is first drawn).
 struct Setting {
   const TerminalShape& shape;
   const GlyphTable& glyphs;
@@ -221,7 +225,18 @@ struct Setting {
     for (std::size_t code = 0; code < sent_as_space.size(); ++code) {
       sent_as_space[code] = glyphs[code].size() == 1 && glyphs[code][0] == ' ';
     }
+    uncertain_width_.fill(kNotKnown);
   }
+
+  bool UncertainWidth(uint8_t code) const {
+    int8_t& uncertain = uncertain_width_[code];
+    if (uncertain == kNotKnown) uncertain = WidthIsUncertain(glyphs[code]) ? 1 : 0;
+    return uncertain == 1;
+  }
+
+ private:
+  static constexpr int8_t kNotKnown = -1;
+  mutable std::array<int8_t, 256> uncertain_width_{};
 };
 
 // What of a row must be the same for the terminal to show it as another:
@@ -572,6 +587,7 @@ void Frame::DrawCells(int row, const Dirty& dirty, int from, int end) {
 // To the cell: moving, or writing over the cells before it that already show
 // their glyphs, where that is no longer.
 void Frame::ReachCell(int row, int column) {
+  if (state_.cursor_row == row && state_.cursor_column == column) return;
   const Way way = BestWay(state_.cursor_row, state_.cursor_column, row, column);
   const int at = state_.cursor_row == row ? state_.cursor_column : 0;
   if (at > 0 && at < column) {
@@ -698,7 +714,7 @@ void Frame::Put(int row, int column, const Cell& want) {
   Shown(column, row) = want;
   // In the last column the cursor stays put (autowrap is off); after a
   // glyph of uncertain width, where it stands is not known.
-  state_.cursor_column = column == shape_.columns || WidthIsUncertain(glyph) ? 0 : column + 1;
+  state_.cursor_column = column == shape_.columns || setting_.UncertainWidth(want.glyph) ? 0 : column + 1;
 }
 
 // The bytes of writing the screen's cells from column `from` to `to` over
@@ -712,7 +728,7 @@ int Frame::OverwriteCost(int row, int from, int to) const {
   for (int c = from; c <= to; ++c) {
     const Cell& want = At(row, c);
     const std::string& glyph = setting_.glyphs[want.glyph];
-    if (WidthIsUncertain(glyph) || c == shape_.columns) return -1;
+    if (setting_.UncertainWidth(want.glyph) || c == shape_.columns) return -1;
     const bool blank = SentAsSpace(want);
     SendColors(counter, blank ? kAnyColor : want.text_color, want.background, text, background);
     if (!blank) text = want.text_color;
