@@ -68,54 +68,66 @@ class Counter {
   void Add(std::string_view text) { size_ += text.size(); }
   void Repeat(char, int count) { size_ += static_cast<std::size_t>(count); }
   void Number(int n) { size_ += Digits(n); }
+  void Truncate(std::size_t size) { size_ = size; }
 
  private:
   std::size_t size_ = 0;
 };
 
-// The frame's bytes, or (without a string) a trial frame's count.
+// The frame's bytes, or (without a string) a trial frame's count. The
+// counter counts every byte; with a string, each is also written at its
+// place in it. The string is kept longer than the bytes while they are
+// written (it grows by doubling, not byte by byte) and is cut to them when
+// the Bytes go.
 class Bytes {
  public:
   Bytes() = default;  // counts only
-  explicit Bytes(std::string& out) : out_(&out) {}
+  explicit Bytes(std::string& out) : out_(&out) { out.clear(); }
+  ~Bytes() {
+    if (out_ != nullptr) out_->resize(counter_.size());
+  }
+  Bytes(const Bytes&) = delete;
+  Bytes& operator=(const Bytes&) = delete;
 
-  std::size_t size() const { return out_ != nullptr ? out_->size() : counter_.size(); }
+  std::size_t size() const { return counter_.size(); }
   void Add(char c) {
-    if (out_ != nullptr) {
-      out_->push_back(c);
-    } else {
-      counter_.Add(c);
-    }
+    if (out_ != nullptr) *Room(1) = c;
+    counter_.Add(c);
   }
   void Add(std::string_view text) {
     if (out_ != nullptr) {
-      out_->append(text);
-    } else {
-      counter_.Add(text);
+      char* at = Room(text.size());
+      for (const char c : text) *at++ = c;
     }
+    counter_.Add(text);
   }
   void Repeat(char c, int count) {
-    if (out_ != nullptr) {
-      out_->append(static_cast<std::size_t>(count), c);
-    } else {
-      counter_.Repeat(c, count);
-    }
+    if (out_ != nullptr) std::fill_n(Room(static_cast<std::size_t>(count)), count, c);
+    counter_.Repeat(c, count);
   }
   void Number(int n) {
-    if (out_ == nullptr) {
-      counter_.Number(n);
-      return;
+    if (out_ != nullptr) {
+      // The digits from the last.
+      const std::size_t digits = Digits(n);
+      char* at = Room(digits);
+      int rest = n;
+      for (std::size_t i = digits; i > 0; --i, rest /= 10) at[i - 1] = static_cast<char>('0' + rest % 10);
     }
-    char digits[12];
-    std::size_t length = 0;
-    do {
-      digits[length++] = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n > 0);
-    while (length > 0) out_->push_back(digits[--length]);
+    counter_.Number(n);
   }
+  // Back to the first `size` bytes, taking back what came after them.
+  void Truncate(std::size_t size) { counter_.Truncate(size); }
 
  private:
+  // Where the next `count` bytes go in the string.
+  char* Room(std::size_t count) {
+    const std::size_t end = counter_.size() + count;
+    if (end > out_->size()) Grow(end);
+    return out_->data() + counter_.size();
+  }
+  [[gnu::noinline]] void Grow(std::size_t end) { out_->resize(std::max({end, 2 * out_->size(), kFirstRoom})); }
+  static constexpr std::size_t kFirstRoom = 1024;
+
   std::string* out_ = nullptr;
   Counter counter_;
 };
@@ -129,18 +141,25 @@ void Csi(Out& out, int count, char final_byte, bool one_is_default = true) {
   out.Add(final_byte);
 }
 
-// The SGR that puts `text` (kAnyColor: whatever is in force) and
-// `background` in force where `text_now` and `background_now` are.
+// The SGR that sets the text colour `text` and the background
+// `background`, either of them kAnyColor for one left as it is (not both).
 template <typename Out>
-void SendColors(Out& out, int text, int background, int text_now, int background_now) {
+[[gnu::noinline]] void SendSgr(Out& out, int text, int background) {
+  out.Add("\x1b[");
+  if (text != kAnyColor) out.Number(TextParameter(text));
+  if (text != kAnyColor && background != kAnyColor) out.Add(';');
+  if (background != kAnyColor) out.Number(BackgroundParameter(background));
+  out.Add('m');
+}
+
+// The SGR that puts `text` (kAnyColor: whatever is in force) and
+// `background` in force where `text_now` and `background_now` are: none
+// where they are in force already, as for most cells.
+template <typename Out>
+inline void SendColors(Out& out, int text, int background, int text_now, int background_now) {
   const bool set_text = text != kAnyColor && text != text_now;
   const bool set_background = background != background_now;
-  if (!set_text && !set_background) return;
-  out.Add("\x1b[");
-  if (set_text) out.Number(TextParameter(text));
-  if (set_text && set_background) out.Add(';');
-  if (set_background) out.Number(BackgroundParameter(background));
-  out.Add('m');
+  if (set_text || set_background) SendSgr(out, set_text ? text : kAnyColor, set_background ? background : kAnyColor);
 }
 
 // One way for the cursor: a step to the row, then one along it.
@@ -260,12 +279,14 @@ class Frame {
   void Write(const Screen& screen);
 
  private:
+  class Attempt;
+
   // What is shown: the screen (or the notice that stands in for it), which
   // of its rows from which, and how many columns.
   void Show(const Screen& screen, int top);
   void SetModes();
   void Repaint();
-  void ScrollWhereShorter();
+  bool ScrollWhereShorter();
   void DrawRows();
   void PlaceCursor();
   void Remember();
@@ -297,7 +318,7 @@ class Frame {
     if (!keep_cells_) return discarded_;
     return state_.cells[Index(column, state_.top_row + terminal_row - 1)];
   }
-  void Put(int row, int column, const Cell& want);
+  [[gnu::always_inline]] inline void Put(int row, int column, const Cell& want);
   int OverwriteCost(int row, int from, int to) const;
 
   // The cursor and the colours.
@@ -332,17 +353,17 @@ class Frame {
     state_.background = background;
     return counter.size();
   }
-  // The same for a plan of any kind, tried on a copy of the whole state.
+  // A plan of any kind carried out on a copy of the whole state, its bytes
+  // into `out`: what the state would become is left in `copy`.
   template <typename Plan>
-  std::size_t CostOnCopy(Plan plan) const {
-    TerminalState copy = state_;
-    Bytes counter;
-    Frame trial(copy, setting_, counter);
+  void OnCopy(TerminalState& copy, std::string& out, Plan plan) const {
+    copy = state_;
+    Bytes bytes(out);
+    Frame trial(copy, setting_, bytes);
     trial.screen_ = screen_;
     trial.rows_ = rows_;
     trial.columns_ = columns_;
     plan(trial);
-    return counter.size();
   }
 
   TerminalState& state_;
@@ -355,6 +376,49 @@ class Frame {
   const Screen* screen_ = nullptr;
   int rows_ = 0;     // terminal rows that show the screen
   int columns_ = 0;  // and columns
+};
+
+// A plan carried out for real, to be taken back where another comes to
+// fewer bytes: so that the plan that is kept is not drawn twice (once to
+// price it, once to send it). It takes back the bytes sent since, the
+// cursor and the colours, and the cells of terminal rows `first` to `last`,
+// which are all that the plan may change.
+class Frame::Attempt {
+ public:
+  Attempt(Frame& frame, int first, int last)
+      : frame_(frame),
+        bytes_(frame.out_->size()),
+        cursor_row_(frame.state_.cursor_row),
+        cursor_column_(frame.state_.cursor_column),
+        text_color_(frame.state_.text_color),
+        background_(frame.state_.background),
+        first_(first),
+        cell_count_(frame.keep_cells_ ? static_cast<std::size_t>(last - first + 1) * kScreenColumns : 0) {
+    if (cell_count_ > 0) std::memcpy(cells_.data(), &frame.Shown(1, first_), cell_count_ * sizeof(Cell));
+  }
+
+  // The bytes the plan has sent.
+  std::size_t Sent() const { return frame_.out_->size() - bytes_; }
+
+  void TakeBack() {
+    frame_.out_->Truncate(bytes_);
+    frame_.state_.cursor_row = cursor_row_;
+    frame_.state_.cursor_column = cursor_column_;
+    frame_.state_.text_color = text_color_;
+    frame_.state_.background = background_;
+    if (cell_count_ > 0) std::memcpy(&frame_.Shown(1, first_), cells_.data(), cell_count_ * sizeof(Cell));
+  }
+
+ private:
+  Frame& frame_;
+  std::size_t bytes_;
+  int cursor_row_;
+  int cursor_column_;
+  int text_color_;
+  int background_;
+  int first_;
+  std::size_t cell_count_;  // none when the frame leaves the cells alone
+  std::array<unsigned char, sizeof(CellGrid)> cells_;
 };
 
 // ---------------------------------------------------------------------------
@@ -371,13 +435,16 @@ void Frame::Write(const Screen& screen) {
     Show(screen, ViewportTop(state_.top_row, screen.CursorRow(), shape_.rows));
   }
   SetModes();
+  bool drawn = false;
   if (!state_.cells_known || !shape_.known) {
     Repaint();
   } else if (rows_ == kScreenRows) {
-    ScrollWhereShorter();
+    drawn = ScrollWhereShorter();
   }
-  DrawRows();
-  PlaceCursor();
+  if (!drawn) {
+    DrawRows();
+    PlaceCursor();
+  }
   Remember();
 }
 
@@ -438,7 +505,9 @@ RowKey Frame::KeyOf(const Cell* cells) const {
 
 // The last screen moved up by some rows: sent as a scroll plus what is left
 // to draw, when that comes to fewer bytes than drawing the rows in place.
-void Frame::ScrollWhereShorter() {
+// Where the screen may have moved, both are drawn (each on a copy of the
+// state) and the shorter is sent: true then, the frame drawn.
+bool Frame::ScrollWhereShorter() {
   // The rows' keys, made when first needed.
   std::array<std::optional<RowKey>, kScreenRows + 1> shown{};
   std::array<std::optional<RowKey>, kScreenRows + 1> wanted{};
@@ -470,16 +539,24 @@ void Frame::ScrollWhereShorter() {
       best_rows = moved;
     }
   }
-  if (best == 0) return;
+  if (best == 0) return false;
   const auto rest = [](Frame& frame) {
     frame.DrawRows();
     frame.PlaceCursor();
   };
-  const std::size_t scrolled = CostOnCopy([&](Frame& frame) {
+  TerminalState scrolled;
+  std::string scrolled_bytes;
+  OnCopy(scrolled, scrolled_bytes, [&](Frame& frame) {
     frame.Scroll(best);
     rest(frame);
   });
-  if (scrolled < CostOnCopy(rest)) Scroll(best);
+  TerminalState unscrolled;
+  std::string unscrolled_bytes;
+  OnCopy(unscrolled, unscrolled_bytes, rest);
+  const bool scroll = scrolled_bytes.size() < unscrolled_bytes.size();
+  state_ = scroll ? scrolled : unscrolled;
+  out_->Add(scroll ? scrolled_bytes : unscrolled_bytes);
+  return true;
 }
 
 // Every row brought up to date; the blank rows at the bottom, in one
@@ -500,13 +577,12 @@ void Frame::DrawRows() {
   }
   for (int r = 1; r < bottom; ++r) Row(r);
   if (bottom > rows_) return;
-  const auto row_by_row = [&](Frame& frame) {
-    for (int r = bottom; r <= rows_; ++r) frame.Row(r);
-  };
-  if (Cost([&](Frame& frame) { frame.EraseBelow(bottom); }) < Cost(row_by_row)) {
+  const std::size_t erase = Cost([&](Frame& frame) { frame.EraseBelow(bottom); });
+  Attempt row_by_row(*this, bottom, rows_);
+  for (int r = bottom; r <= rows_; ++r) Row(r);
+  if (erase < row_by_row.Sent()) {
+    row_by_row.TakeBack();
     EraseBelow(bottom);
-  } else {
-    row_by_row(*this);
   }
 }
 
@@ -559,11 +635,12 @@ void Frame::Row(int row) {
   int first = tail;
   while (first <= columns_ && !dirty[static_cast<std::size_t>(first)]) ++first;
   if (first > columns_) return;
-  const auto draw = [&](Frame& frame) { frame.DrawCells(row, dirty, first, columns_ + 1); };
-  if (Cost([&](Frame& frame) { frame.EraseToEndOfLine(row, first); }) < Cost(draw)) {
+  const std::size_t erase = Cost([&](Frame& frame) { frame.EraseToEndOfLine(row, first); });
+  Attempt draw(*this, row, row);
+  DrawCells(row, dirty, first, columns_ + 1);
+  if (erase < draw.Sent()) {
+    draw.TakeBack();
     EraseToEndOfLine(row, first);
-  } else {
-    draw(*this);
   }
 }
 
@@ -716,7 +793,6 @@ void Frame::Put(int row, int column, const Cell& want) {
   // glyph of uncertain width, where it stands is not known.
   state_.cursor_column = column == shape_.columns || setting_.UncertainWidth(want.glyph) ? 0 : column + 1;
 }
-
 // The bytes of writing the screen's cells from column `from` to `to` over
 // cells that already show them, as Put would send them, instead of moving
 // past them; -1 when that cannot be done (a glyph of uncertain width, or the
@@ -847,10 +923,12 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 std::string WriteFrame(TerminalState& state, const Screen& screen, const TerminalShape& shape,
                        const GlyphTable& glyphs) {
   std::string out;
-  Bytes bytes(out);
-  const Setting setting(shape, glyphs);
-  Frame frame(state, setting, bytes);
-  frame.Write(screen);
+  {
+    Bytes bytes(out);
+    const Setting setting(shape, glyphs);
+    Frame frame(state, setting, bytes);
+    frame.Write(screen);
+  }
   return out;
 }
 
