@@ -284,6 +284,8 @@ class Frame {
   // What is shown: the screen (or the notice that stands in for it), which
   // of its rows from which, and how many columns.
   void Show(const Screen& screen, int top);
+  [[gnu::noinline]] void WriteNotice();
+  void WriteShown();
   void SetModes();
   void Repaint();
   bool ScrollWhereShorter();
@@ -353,11 +355,10 @@ class Frame {
     state_.background = background;
     return counter.size();
   }
-  // A plan of any kind carried out on a copy of the whole state, its bytes
-  // into `out`: what the state would become is left in `copy`.
+  // A plan of any kind carried out on `copy`, a copy of the whole state,
+  // its bytes into `out`: what the state would become is left in `copy`.
   template <typename Plan>
   void OnCopy(TerminalState& copy, std::string& out, Plan plan) const {
-    copy = state_;
     Bytes bytes(out);
     Frame trial(copy, setting_, bytes);
     trial.screen_ = screen_;
@@ -381,20 +382,19 @@ class Frame {
 // A plan carried out for real, to be taken back where another comes to
 // fewer bytes: so that the plan that is kept is not drawn twice (once to
 // price it, once to send it). It takes back the bytes sent since, the
-// cursor and the colours, and the cells of terminal rows `first` to `last`,
+// cursor and the colours, and the cells of terminal row `row` (0: none),
 // which are all that the plan may change.
 class Frame::Attempt {
  public:
-  Attempt(Frame& frame, int first, int last)
+  explicit Attempt(Frame& frame, int row = 0)
       : frame_(frame),
         bytes_(frame.out_->size()),
         cursor_row_(frame.state_.cursor_row),
         cursor_column_(frame.state_.cursor_column),
         text_color_(frame.state_.text_color),
         background_(frame.state_.background),
-        first_(first),
-        cell_count_(frame.keep_cells_ ? static_cast<std::size_t>(last - first + 1) * kScreenColumns : 0) {
-    if (cell_count_ > 0) std::memcpy(cells_.data(), &frame.Shown(1, first_), cell_count_ * sizeof(Cell));
+        row_(frame.keep_cells_ ? row : 0) {
+    if (row_ > 0) std::memcpy(cells_.data(), &frame.Shown(1, row_), cells_.size());
   }
 
   // The bytes the plan has sent.
@@ -406,7 +406,7 @@ class Frame::Attempt {
     frame_.state_.cursor_column = cursor_column_;
     frame_.state_.text_color = text_color_;
     frame_.state_.background = background_;
-    if (cell_count_ > 0) std::memcpy(&frame_.Shown(1, first_), cells_.data(), cell_count_ * sizeof(Cell));
+    if (row_ > 0) std::memcpy(&frame_.Shown(1, row_), cells_.data(), cells_.size());
   }
 
  private:
@@ -416,9 +416,8 @@ class Frame::Attempt {
   int cursor_column_;
   int text_color_;
   int background_;
-  int first_;
-  std::size_t cell_count_;  // none when the frame leaves the cells alone
-  std::array<unsigned char, sizeof(CellGrid)> cells_;
+  int row_;  // 0 when the frame leaves the cells alone
+  std::array<unsigned char, sizeof(Cell) * kScreenColumns> cells_;
 };
 
 // ---------------------------------------------------------------------------
@@ -426,14 +425,23 @@ class Frame::Attempt {
 // ---------------------------------------------------------------------------
 
 void Frame::Write(const Screen& screen) {
-  std::optional<Screen> notice;
   if (shape_.columns < kScreenColumns) {
-    // Too narrow for the screen: the notice stands in for it, from the top.
-    notice = NarrowNotice(shape_.rows, shape_.columns, shape_.break_key);
-    Show(*notice, 1);
-  } else {
-    Show(screen, ViewportTop(state_.top_row, screen.CursorRow(), shape_.rows));
+    WriteNotice();
+    return;
   }
+  Show(screen, ViewportTop(state_.top_row, screen.CursorRow(), shape_.rows));
+  WriteShown();
+}
+
+// Too narrow for the screen: the notice stands in for it, from the top.
+// (Apart, so that the notice takes room on the stack only here.)
+void Frame::WriteNotice() {
+  const Screen notice = NarrowNotice(shape_.rows, shape_.columns, shape_.break_key);
+  Show(notice, 1);
+  WriteShown();
+}
+
+void Frame::WriteShown() {
   SetModes();
   bool drawn = false;
   if (!state_.cells_known || !shape_.known) {
@@ -505,8 +513,8 @@ RowKey Frame::KeyOf(const Cell* cells) const {
 
 // The last screen moved up by some rows: sent as a scroll plus what is left
 // to draw, when that comes to fewer bytes than drawing the rows in place.
-// Where the screen may have moved, both are drawn (each on a copy of the
-// state) and the shorter is sent: true then, the frame drawn.
+// Where the screen may have moved, both are drawn (the scroll on a copy of
+// the state) and the shorter is sent: true then, the frame drawn.
 bool Frame::ScrollWhereShorter() {
   // The rows' keys, made when first needed.
   std::array<std::optional<RowKey>, kScreenRows + 1> shown{};
@@ -540,22 +548,21 @@ bool Frame::ScrollWhereShorter() {
     }
   }
   if (best == 0) return false;
-  const auto rest = [](Frame& frame) {
-    frame.DrawRows();
-    frame.PlaceCursor();
-  };
-  TerminalState scrolled;
+  TerminalState scrolled = state_;
   std::string scrolled_bytes;
   OnCopy(scrolled, scrolled_bytes, [&](Frame& frame) {
     frame.Scroll(best);
-    rest(frame);
+    frame.DrawRows();
+    frame.PlaceCursor();
   });
-  TerminalState unscrolled;
-  std::string unscrolled_bytes;
-  OnCopy(unscrolled, unscrolled_bytes, rest);
-  const bool scroll = scrolled_bytes.size() < unscrolled_bytes.size();
-  state_ = scroll ? scrolled : unscrolled;
-  out_->Add(scroll ? scrolled_bytes : unscrolled_bytes);
+  const std::size_t start = out_->size();
+  DrawRows();
+  PlaceCursor();
+  if (scrolled_bytes.size() < out_->size() - start) {
+    out_->Truncate(start);
+    out_->Add(scrolled_bytes);
+    state_ = scrolled;
+  }
   return true;
 }
 
@@ -578,7 +585,8 @@ void Frame::DrawRows() {
   for (int r = 1; r < bottom; ++r) Row(r);
   if (bottom > rows_) return;
   const std::size_t erase = Cost([&](Frame& frame) { frame.EraseBelow(bottom); });
-  Attempt row_by_row(*this, bottom, rows_);
+  // The rows' cells need no keeping: erasing sets every one of them.
+  Attempt row_by_row(*this);
   for (int r = bottom; r <= rows_; ++r) Row(r);
   if (erase < row_by_row.Sent()) {
     row_by_row.TakeBack();
@@ -636,7 +644,7 @@ void Frame::Row(int row) {
   while (first <= columns_ && !dirty[static_cast<std::size_t>(first)]) ++first;
   if (first > columns_) return;
   const std::size_t erase = Cost([&](Frame& frame) { frame.EraseToEndOfLine(row, first); });
-  Attempt draw(*this, row, row);
+  Attempt draw(*this, row);
   DrawCells(row, dirty, first, columns_ + 1);
   if (erase < draw.Sent()) {
     draw.TakeBack();
