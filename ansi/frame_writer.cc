@@ -97,7 +97,8 @@ class Bytes {
   void Add(std::string_view text) {
     if (out_ != nullptr) {
       char* at = Room(text.size());
-      for (const char c : text) *at++ = c;
+      // A glyph is a few bytes: copied here rather than by a call.
+      for (std::size_t i = 0; i < text.size(); ++i) at[i] = text[i];
     }
     counter_.Add(text);
   }
@@ -160,6 +161,15 @@ inline void SendColors(Out& out, int text, int background, int text_now, int bac
   const bool set_text = text != kAnyColor && text != text_now;
   const bool set_background = background != background_now;
   if (set_text || set_background) SendSgr(out, set_text ? text : kAnyColor, set_background ? background : kAnyColor);
+}
+
+// SendColors, after which `text_now` and `background_now` are the colours
+// in force.
+template <typename Out>
+inline void PutColors(Out& out, int text, int background, int& text_now, int& background_now) {
+  SendColors(out, text, background, text_now, background_now);
+  if (text != kAnyColor) text_now = text;
+  background_now = background;
 }
 
 // One way for the cursor: a step to the row, then one along it.
@@ -320,7 +330,7 @@ class Frame {
     if (!keep_cells_) return discarded_;
     return state_.cells[Index(column, state_.top_row + terminal_row - 1)];
   }
-  [[gnu::always_inline]] inline void Put(int row, int column, const Cell& want);
+  int PutCells(int row, int from, int to);
   int OverwriteCost(int row, int from, int to) const;
 
   // The cursor and the colours.
@@ -652,20 +662,26 @@ void Frame::Row(int row) {
   }
 }
 
-// Draws the changed cells of row `row` from column `from` to before `end`.
+// Draws the changed cells of row `row` from column `from` to before `end`:
+// each blank that may be erased on its own, the others in runs written one
+// after another.
 void Frame::DrawCells(int row, const Dirty& dirty, int from, int end) {
+  const bool erase_blanks = BackColorErase();
+  const auto erasable = [&](int c) { return erase_blanks && SentAsSpace(At(row, c)); };
   for (int c = from; c < end; ++c) {
     if (!dirty[static_cast<std::size_t>(c)]) continue;
     ReachCell(row, c);
-    const Cell& want = At(row, c);
-    if (SentAsSpace(want) && BackColorErase()) {
-      const int last = EraseRun(row, c, end, dirty);
-      if (last > 0) {
-        c = last;
+    int last = c;
+    if (erasable(c)) {
+      const int erased = EraseRun(row, c, end, dirty);
+      if (erased > 0) {
+        c = erased;
         continue;
       }
+    } else {
+      while (last + 1 < end && dirty[static_cast<std::size_t>(last + 1)] && !erasable(last + 1)) ++last;
     }
-    Put(row, c, want);
+    c = PutCells(row, c, last);
   }
 }
 
@@ -678,7 +694,7 @@ void Frame::ReachCell(int row, int column) {
   if (at > 0 && at < column) {
     const int over = OverwriteCost(row, at, column - 1);
     if (over >= 0 && static_cast<std::size_t>(over) <= way.Cost()) {
-      for (int k = at; k < column; ++k) Put(row, k, At(row, k));
+      PutCells(row, at, column - 1);
       return;  // the cursor is at the cell
     }
   }
@@ -791,18 +807,41 @@ void Frame::FullClear() {
 // Cells
 // ---------------------------------------------------------------------------
 
-// Writes `want` at the cursor, which stands at (row, column).
-void Frame::Put(int row, int column, const Cell& want) {
-  SetColors(SentAsSpace(want) ? kAnyColor : want.text_color, want.background);
-  const std::string& glyph = setting_.glyphs[want.glyph];
-  out_->Add(glyph);
-  Shown(column, row) = want;
-  // In the last column the cursor stays put (autowrap is off); after a
-  // glyph of uncertain width, where it stands is not known.
-  state_.cursor_column = column == shape_.columns || setting_.UncertainWidth(want.glyph) ? 0 : column + 1;
+// Writes the screen's cells of row `row` from column `from`, where the
+// cursor stands, to `to`, one after another; the last column written. Each
+// moves the cursor on but one in the last column, where the cursor stays
+// (autowrap is off), or of uncertain width, after which where it stands is
+// not known: the writing stops after such a cell.
+int Frame::PutCells(int row, int from, int to) {
+  const Cell* const wanted = &At(row, from);
+  Cell* const shown = keep_cells_ ? &Shown(from, row) : nullptr;
+  const Setting& setting = setting_;
+  const int last_column = shape_.columns;
+  Bytes& out = *out_;
+  int text = state_.text_color;
+  int background = state_.background;
+  int column = from;
+  int cursor_column = 0;
+  for (;; ++column) {
+    const Cell cell = wanted[column - from];
+    PutColors(out, setting.sent_as_space[cell.glyph] ? kAnyColor : cell.text_color, cell.background, text, background);
+    out.Add(setting.glyphs[cell.glyph]);
+    if (shown != nullptr) shown[column - from] = cell;
+    if (column == last_column || setting.UncertainWidth(cell.glyph)) {
+      cursor_column = 0;
+      break;
+    }
+    cursor_column = column + 1;
+    if (column == to) break;
+  }
+  state_.text_color = text;
+  state_.background = background;
+  state_.cursor_column = cursor_column;
+  return column;
 }
+
 // The bytes of writing the screen's cells from column `from` to `to` over
-// cells that already show them, as Put would send them, instead of moving
+// cells that already show them, as PutCells would send them, instead of moving
 // past them; -1 when that cannot be done (a glyph of uncertain width, or the
 // last column, where the cursor stays).
 int Frame::OverwriteCost(int row, int from, int to) const {
@@ -813,10 +852,7 @@ int Frame::OverwriteCost(int row, int from, int to) const {
     const Cell& want = At(row, c);
     const std::string& glyph = setting_.glyphs[want.glyph];
     if (setting_.UncertainWidth(want.glyph) || c == shape_.columns) return -1;
-    const bool blank = SentAsSpace(want);
-    SendColors(counter, blank ? kAnyColor : want.text_color, want.background, text, background);
-    if (!blank) text = want.text_color;
-    background = want.background;
+    PutColors(counter, SentAsSpace(want) ? kAnyColor : want.text_color, want.background, text, background);
     counter.Add(glyph);
   }
   return static_cast<int>(counter.size());
@@ -917,9 +953,7 @@ void Frame::MoveTo(int row, int column) {
 // Puts `text` (kAnyColor: a text colour that does not matter) and
 // `background` in force.
 void Frame::SetColors(int text, int background) {
-  SendColors(*out_, text, background, state_.text_color, state_.background);
-  if (text != kAnyColor) state_.text_color = text;
-  state_.background = background;
+  PutColors(*out_, text, background, state_.text_color, state_.background);
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
