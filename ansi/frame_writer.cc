@@ -118,6 +118,10 @@ class Bytes {
   }
   // Back to the first `size` bytes, taking back what came after them.
   void Truncate(std::size_t size) { counter_.Truncate(size); }
+  // A frame that only has to be known to come to more than `limit` bytes
+  // may stop once it does (Over).
+  void Limit(std::size_t limit) { limit_ = limit; }
+  bool Over() const { return counter_.size() > limit_; }
 
  private:
   // Where the next `count` bytes go in the string.
@@ -131,6 +135,7 @@ class Bytes {
 
   std::string* out_ = nullptr;
   Counter counter_;
+  std::size_t limit_ = static_cast<std::size_t>(-1);
 };
 
 // A control sequence with an optional count: the count is left out where it
@@ -565,10 +570,14 @@ bool Frame::ScrollWhereShorter() {
     frame.DrawRows();
     frame.PlaceCursor();
   });
+  // In place, drawn only as far as it comes to no more than the scroll.
   const std::size_t start = out_->size();
+  out_->Limit(start + scrolled_bytes.size());
   DrawRows();
-  PlaceCursor();
-  if (scrolled_bytes.size() < out_->size() - start) {
+  if (!out_->Over()) PlaceCursor();
+  const bool longer = out_->Over();
+  out_->Limit(static_cast<std::size_t>(-1));
+  if (longer) {
     out_->Truncate(start);
     out_->Add(scrolled_bytes);
     state_ = scrolled;
@@ -592,8 +601,8 @@ void Frame::DrawRows() {
     };
     while (bottom > 1 && blank_row(bottom - 1)) --bottom;
   }
-  for (int r = 1; r < bottom; ++r) Row(r);
-  if (bottom > rows_) return;
+  for (int r = 1; r < bottom && !out_->Over(); ++r) Row(r);
+  if (bottom > rows_ || out_->Over()) return;
   const std::size_t erase = Cost([&](Frame& frame) { frame.EraseBelow(bottom); });
   // The rows' cells need no keeping: erasing sets every one of them.
   Attempt row_by_row(*this);
