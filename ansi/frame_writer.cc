@@ -36,7 +36,7 @@ int BackgroundParameter(int color) {
 // after one of them the cursor's column is not trusted. A glyph of one or
 // two bytes is one column; UTF-8 from U+2000 on is uncertain, except box
 // drawing and the block elements.
-bool WidthIsUncertain(const std::string& bytes) {
+bool WidthIsUncertain(std::string_view bytes) {
   if (bytes.size() < 3) return false;
   std::size_t pos = 0;
   const long ch = DecodeUtf8(bytes, pos);
@@ -859,7 +859,7 @@ int Frame::OverwriteCost(int row, int from, int to) const {
   int background = state_.background;
   for (int c = from; c <= to; ++c) {
     const Cell& want = At(row, c);
-    const std::string& glyph = setting_.glyphs[want.glyph];
+    const std::string_view glyph = setting_.glyphs[want.glyph];
     if (setting_.UncertainWidth(want.glyph) || c == shape_.columns) return -1;
     PutColors(counter, SentAsSpace(want) ? kAnyColor : want.text_color, want.background, text, background);
     counter.Add(glyph);
