@@ -64,8 +64,9 @@ struct Utf8Bytes {
 
 constexpr Utf8Bytes BuildUtf8Bytes() {
   Utf8Bytes t;
-  for (std::size_t code = 0; code < 256; ++code)
+  for (std::size_t code = 0; code < 256; ++code) {
     t.length[code] = static_cast<uint8_t>(EncodeUtf8(kGlyphs[code], t.bytes[code].data()));
+  }
   return t;
 }
 
@@ -73,8 +74,9 @@ constexpr Utf8Bytes kUtf8Bytes = BuildUtf8Bytes();
 
 constexpr std::array<std::string_view, 256> BuildUtf8Glyphs() {
   std::array<std::string_view, 256> glyphs{};
-  for (std::size_t code = 0; code < 256; ++code)
+  for (std::size_t code = 0; code < 256; ++code) {
     glyphs[code] = {kUtf8Bytes.bytes[code].data(), kUtf8Bytes.length[code]};
+  }
   return glyphs;
 }
 
