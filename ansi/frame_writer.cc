@@ -809,7 +809,7 @@ void Frame::FullClear() {
   }
   out_->Add("\x1b[2J");
   const Cell blank{' ', 7, background == kDefaultColor ? kDefaultBackground : static_cast<uint8_t>(background)};
-  state_.cells.fill(blank);
+  FillCells(state_.cells, blank);
 }
 
 // ---------------------------------------------------------------------------

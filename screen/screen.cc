@@ -5,6 +5,16 @@
 
 namespace zim {
 
+void FillCells(CellGrid& cells, const Cell& cell) {
+  // The first row cell by cell, then the rest copied from what is filled,
+  // twice as much each time (a block copy is far quicker than a cell at a
+  // time).
+  std::fill_n(cells.begin(), kScreenColumns, cell);
+  for (std::size_t filled = kScreenColumns; filled < cells.size(); filled *= 2) {
+    std::copy_n(cells.begin(), std::min(filled, cells.size() - filled), cells.begin() + filled);
+  }
+}
+
 Screen::Screen() {
   ClearScreen();
 }
@@ -14,13 +24,7 @@ void Screen::ClearScreen() {
   blank.glyph = ' ';
   blank.text_color = text_color_;
   blank.background = background_;
-  // The first row cell by cell, then the rest copied from what is filled,
-  // twice as much each time (a block copy is far quicker than a cell at a
-  // time).
-  std::fill_n(cells_.begin(), kScreenColumns, blank);
-  for (std::size_t filled = kScreenColumns; filled < cells_.size(); filled *= 2) {
-    std::copy_n(cells_.begin(), std::min(filled, cells_.size() - filled), cells_.begin() + filled);
-  }
+  FillCells(cells_, blank);
   column_ = 1;
   row_ = 1;
 }
