@@ -688,7 +688,8 @@ void Frame::DrawCells(int row, const Dirty& dirty, int from, int end) {
         continue;
       }
     } else {
-      while (last + 1 < end && dirty[static_cast<std::size_t>(last + 1)] && !erasable(last + 1)) ++last;
+      for (int next = c + 1; next < end && dirty[static_cast<std::size_t>(next)] && !erasable(next); ++next)
+        last = next;
     }
     c = PutCells(row, c, last);
   }
