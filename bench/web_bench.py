@@ -105,8 +105,9 @@ LOAD_CASES = [("the page alone", ""),
 
 
 def load_once(page, url):
-    """One load from a blank page: when the files were in, the screen's text
-    was in the page and it was shown, in ms from navigation."""
+    """One load from a blank page: when the files asked for before the
+    screen's text were in, the screen's text was in the page and it was
+    shown, in ms from navigation."""
     page.driver.get("about:blank")
     page.load(url)
     deadline = time.monotonic() + 10
@@ -115,7 +116,8 @@ def load_once(page, url):
             raise SystemExit("web_bench: the screen's text was never shown")
         time.sleep(0.01)
     return page.driver.execute_script(
-        "return [Math.max(...performance.getEntriesByType('resource').map(e => e.responseEnd)),"
+        "return [Math.max(...performance.getEntriesByType('resource')"
+        "                   .filter(e => e.startTime < zimLoad.text).map(e => e.responseEnd)),"
         "        zimLoad.text, zimLoad.shown]")
 
 

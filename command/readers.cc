@@ -428,7 +428,7 @@ std::string ChoiceLists(Language language, std::span<const CommandSpec* const> c
   if (std::find(commands.begin(), commands.end(), &kSolveCommand) != commands.end()) {
     circuits +=
         ',' + choice(kEveryCircuit, Say(language, {"every circuit ({})", "все схемы ({})"}, {kEveryCircuit}), false);
-    circuits.insert(circuits.size() - 1, R"(,"resistors":1)");
+    circuits.insert(circuits.size() - 1, R"(,"resistors":1,"commands":[)" + JsonString(kSolveCommand.name) + "]");
   }
   std::string options;
   for (const CommandSpec* command : commands) {

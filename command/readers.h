@@ -116,8 +116,9 @@ inline constexpr std::string_view kEveryCircuit = "all";
 // "options":{"solve":["freq",...],...}}; each label in `language`, the
 // series' defaults marked, each circuit with how many resistors it takes
 // (the astable's R1 and R2 come from the series), every circuit at once
-// (kEveryCircuit) after them where solve is among the commands, and the
-// options each command takes.
+// (kEveryCircuit) after them where solve is among the commands, with the
+// commands that take it ("commands":["solve"]), and the options each
+// command takes.
 std::string ChoiceLists(Language language, std::span<const CommandSpec* const> commands);
 
 }  // namespace zim

@@ -163,8 +163,10 @@ TEST(CommandTables, TheChoicesNameEachCommandsOptions) {
   EXPECT_EQ(options.find("--"), std::string::npos);
   // Every circuit at once is solve's: a choice where solve is offered, and
   // the word solve takes for it.
-  EXPECT_NE(choices.find(R"x({"value":"all","label":"every circuit (all)","default":false,"resistors":1})x"),
-            std::string::npos)
+  EXPECT_NE(
+      choices.find(
+          R"x({"value":"all","label":"every circuit (all)","default":false,"resistors":1,"commands":["solve"]})x"),
+      std::string::npos)
       << choices;
   const CommandSpec* const compare[] = {&kCompareCommand};
   EXPECT_EQ(ChoiceLists(Language::kEnglish, compare).find(R"("value":"all")"), std::string::npos);

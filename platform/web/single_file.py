@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Makes the page one self-contained file, to be opened from disk: the site's
 index.html with its style sheet and scripts inlined and the WebAssembly
-module inside, deflated as the site has it (deflate_module.py) and in
-base64 (a data block, which zim.js inflates and hands the loader, so that
+modules inside, deflated as the site has them (deflate_module.py) and in
+base64 (data blocks, which zim.js inflates and hands the loaders, so that
 nothing is fetched), under a
 Content-Security-Policy that allows the inline script and style by their
 hashes only.
@@ -15,6 +15,10 @@ import hashlib
 import os
 import re
 import sys
+
+# The page's modules, each beside its loader: the screen's first, which the
+# site's page fetches ahead and loads with the page.
+MODULES = ["zim-screen", "zim-design"]
 
 
 def csp_hash(text):
@@ -39,9 +43,9 @@ def main():
 
     html = read("index.html")
     style = read("zim.css")
-    scripts = [read("zim-core.js"), read("zim.js")]
-    with open(os.path.join(site, "zim-core.wasm.deflate"), "rb") as f:
-        wasm = base64.b64encode(f.read()).decode("ascii")
+    loaders = [(name, read(name + ".js")) for name in MODULES]
+    page = read("zim.js")
+    scripts = [text for _, text in loaders] + [page]
     for text in scripts:
         if re.search(r"</script", text, re.IGNORECASE):
             sys.exit("single_file.py: a script holds </script and cannot be inlined")
@@ -49,12 +53,20 @@ def main():
         sys.exit("single_file.py: the style sheet holds </style and cannot be inlined")
 
     html = inline(html, '<link rel="stylesheet" href="zim.css">', "<style>%s</style>" % style)
-    # The module is in the file: nothing to fetch ahead.
-    html = inline(html, '<link rel="preload" href="zim-core.wasm.deflate" as="fetch" crossorigin>\n', "")
-    html = inline(html, '<script src="zim-core.js"></script>',
-                  '<script type="application/octet-stream" id="zim-wasm">%s</script>\n<script>%s</script>'
-                  % (wasm, scripts[0]))
-    html = inline(html, '<script src="zim.js"></script>', "<script>%s</script>" % scripts[1])
+    # The modules are in the file: nothing to fetch ahead.
+    html = inline(html, '<link rel="preload" href="%s.wasm.deflate" as="fetch" crossorigin>\n' % MODULES[0], "")
+    # Every module and its loader; the site's page loads the loaders but the
+    # first itself, later.
+    blocks = []
+    for name, loader in loaders:
+        with open(os.path.join(site, name + ".wasm.deflate"), "rb") as f:
+            wasm = base64.b64encode(f.read()).decode("ascii")
+        blocks.append('<script type="application/octet-stream" id="%s-wasm">%s</script>\n<script>%s</script>'
+                      % (name, wasm, loader))
+    # Inline scripts cannot wait for the page (defer): they go at its end.
+    html = inline(html, '<script src="%s.js" defer></script>\n' % MODULES[0], "")
+    html = inline(html, '<script src="zim.js" defer></script>\n', "")
+    html = inline(html, "</body>", "%s\n<script>%s</script>\n</body>" % ("\n".join(blocks), page))
     policy = ("default-src 'none'; script-src %s 'wasm-unsafe-eval'; style-src %s; img-src data:; "
               "base-uri 'none'; form-action 'none'" % (" ".join(csp_hash(s) for s in scripts), csp_hash(style)))
     html, count = re.subn(r'(<meta http-equiv="Content-Security-Policy" content=")[^"]*(")',

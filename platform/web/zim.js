@@ -1,13 +1,18 @@
-// The page: runs the program's core (zim-core.js and its WebAssembly), draws
-// its 80x25 screen as text in #screen after every call, and hands it the
-// keys. Which codes a key gives is decided in the core's glue (keys.cc); here
-// keys are only named. The design panel (#design) hands its form to the
-// core's command layer and shows the JSON that comes back. Around the screen
+// The page: runs the program's core (zim-screen.js and its WebAssembly),
+// draws its 80x25 screen as text in #screen after every call, and hands it
+// the keys. Which codes a key gives is decided in the core's glue (keys.cc);
+// here keys are only named. The design panel (#design) hands its form to the
+// core's command layer (zim-design.js and its WebAssembly, loaded once the
+// screen is shown) and shows the JSON that comes back. Around the screen
 // the page speaks the visitor's language, Russian or English; the screen
 // itself is the program's, in Russian.
 "use strict";
 
 (function () {
+  // The screen's module is asked for first, so that it inflates and compiles
+  // while the page is set up and laid out.
+  const screenModule = compiledModule("zim-screen");
+
   const COLUMNS = 80;
   const ROWS = 25;
   const CELLS = COLUMNS * ROWS;
@@ -55,7 +60,7 @@
   }
   const LANGUAGE = pageLanguage();
   const ENGLISH = LANGUAGE === "en";
-  // The core's name of the language (LanguageOf in main.cc).
+  // The core's name of the language (LanguageOf in design_main.cc).
   const CORE_LANGUAGE = ENGLISH ? 0 : 1;
 
   const SAY = {
@@ -72,9 +77,10 @@
     needRAndC: ["Задайте R и C: пять схем будут сравнены для них.",
       "Give R and C: the five circuits are compared for them."],
     needFrequency: ["Задайте частоту.", "Give a frequency."],
+    needCircuit: ["Выберите одну схему.", "Choose one circuit."],
     needParts: ["Задайте %s: частота будет рассчитана для них.", "Give %s: the frequency is computed for them."],
     notAChoice: ["Такого нет среди вариантов: «%s».", "Not one of the choices: '%s'."],
-    notAValue: ["«%s» — не значение детали.", "'%s' is not a part's value."],
+    designFailed: ["Подбор деталей не загрузился: %s", "Choosing parts did not load: %s"],
     unreadable: ["Ответ программы не прочитан: %s", "The program's answer could not be read: %s"],
   };
 
@@ -448,8 +454,8 @@
     again.addEventListener("click", start);
     breakButton.addEventListener("click", onBreak);
     start();
-    // The panel's answers wait until the screen has been shown.
-    afterFirstFrame(designReady);
+    // The panel's module is loaded once the screen has been shown.
+    afterFirstFrame(loadDesign);
   }
 
   // The screen's place is known before the core is: sized now, and again
@@ -504,44 +510,46 @@
   // the core has said (its choices).
   let commandOptions = {};
 
-  // Whether the panel may run the core: once it has started and the screen
-  // has been shown. Until then what the panel was asked waits.
+  // The command layer's module, and whether the panel may run it: once it has
+  // started, after the screen has been shown. Until then what the panel was
+  // asked waits.
+  let design = null;
   let ready = false;
   let waiting = null;  // "link", "form" or null
 
   function coreText(pointer) {
-    return decoder.decode(core.HEAPU8.subarray(pointer, pointer + core._zim_text_size()));
+    return decoder.decode(design.HEAPU8.subarray(pointer, pointer + design._zim_text_size()));
   }
 
   // Hands `words` to the core, each ended by a 0 byte.
   function setWords(words) {
     const encoded = words.map((word) => encoder.encode(word.replace(/\0/g, "")));
     const size = encoded.reduce((total, bytes) => total + bytes.length + 1, 0);
-    let at = core._zim_command_words(size);
+    let at = design._zim_command_words(size);
     for (const bytes of encoded) {
-      core.HEAPU8.set(bytes, at);
+      design.HEAPU8.set(bytes, at);
       at += bytes.length;
-      core.HEAPU8[at++] = 0;
+      design.HEAPU8[at++] = 0;
     }
   }
 
   // The command line `words` run by the core: its status and texts.
   function runCommand(words) {
     setWords(words);
-    const status = core._zim_command(CORE_LANGUAGE);
+    const status = design._zim_command(CORE_LANGUAGE);
     return {
       status: status,
-      out: coreText(core._zim_command_text(0)),
-      err: coreText(core._zim_command_text(1)),
-      table: coreText(core._zim_command_text(2)),
-      csv: coreText(core._zim_command_text(3)),
+      out: coreText(design._zim_command_text(0)),
+      err: coreText(design._zim_command_text(1)),
+      table: coreText(design._zim_command_text(2)),
+      csv: coreText(design._zim_command_text(3)),
     };
   }
 
   // The selects' options from the core's tables; a select's data-default
   // names its choice where the core marks none.
   function fillChoices() {
-    const lists = JSON.parse(coreText(core._zim_choices(CORE_LANGUAGE)));
+    const lists = JSON.parse(coreText(design._zim_choices(CORE_LANGUAGE)));
     commandOptions = lists.options || {};
     for (const name of Object.keys(lists)) {
       const select = field(name);
@@ -552,6 +560,7 @@
         option.defaultSelected = choice.default || choice.value === select.dataset.default;
         option.selected = option.defaultSelected;
         if (choice.resistors) option.dataset.resistors = String(choice.resistors);
+        if (choice.commands) option.dataset.commands = choice.commands.join(" ");
         select.appendChild(option);
       }
     }
@@ -560,7 +569,7 @@
   // The command line's own name of the circuit that `name` stands for, or "".
   function circuitName(name) {
     setWords([name]);
-    return coreText(core._zim_circuit());
+    return coreText(design._zim_circuit());
   }
 
   function field(name) {
@@ -632,6 +641,13 @@
         Boolean(commands && control && place.dataset.word === undefined &&
           !commands.some((command) => takes(command, control.name))));
     }
+    // A choice that only some commands take (every circuit at once) is
+    // offered in their views alone.
+    for (const option of field("circuit").options) {
+      const hidden = Boolean(option.dataset.commands && !(commands || [])
+        .some((command) => option.dataset.commands.split(" ").includes(command)));
+      if (option.hidden !== hidden) option.hidden = option.disabled = hidden;
+    }
     for (const fold of form.querySelectorAll("details")) {
       if (!fold.hidden && Array.from(fold.querySelectorAll(".field, .check")).every((place) => place.hidden)) {
         fold.hidden = true;
@@ -688,15 +704,6 @@
 
   // ---- The command of the form
 
-  // A word the command reads without a name before it (compare's R and C):
-  // one that starts with "-" would be read as an option, and no part's
-  // value starts so.
-  function positional(name) {
-    const value = valueOf(name);
-    if (value.startsWith("-")) fieldMessage(name, say("notAValue", value));
-    return value;
-  }
-
   // The options of the form that `command` takes, as its words: the fields
   // that count, but those in `besides`.
   function optionWords(command, besides) {
@@ -724,20 +731,23 @@
     const view = formView();
     if (view === "compare") {
       if (!valueOf("r") || !valueOf("c")) return { missing: say("needRAndC") };
-      const words = ["compare", positional("r"), positional("c"), "--json"];
-      if (fieldMessages().length) return { invalid: fieldMessages()[0] };
+      // The words a command reads without a name before them come after
+      // "--": one that starts with "-" is a value all the same, which gets
+      // the command line's own message when it is not one.
+      const words = ["compare", "--json"];
       if (valueOf("tol")) words.push("--tol=" + valueOf("tol"));
-      return { words: words };
+      return { words: words.concat(["--", valueOf("r"), valueOf("c")]) };
     }
     if (view === "calc") {
       // calc CIRCUIT R C, or calc astable R1 R2 C.
+      const chosen = field("circuit").selectedOptions[0];
+      if (chosen && chosen.disabled) return { missing: say("needCircuit") };
       const parts = resistorsOf(view) === "2" ? ["r1", "r2", "c"] : ["r", "c"];
       if (parts.some((name) => !valueOf(name))) {
         return { missing: say("needParts", parts.map((name) => name.toUpperCase()).join(", ")) };
       }
-      const words = ["calc", valueOf("circuit")].concat(parts.map(positional), ["--json"]);
-      if (fieldMessages().length) return { invalid: fieldMessages()[0] };
-      return { words: words.concat(optionWords("calc", [])) };
+      const words = ["calc", "--json"].concat(optionWords("calc", []));
+      return { words: words.concat(["--", valueOf("circuit")], parts.map(valueOf)) };
     }
     if (!valueOf("freq")) return { missing: say("needFrequency") };
     const words = ["solve", valueOf("circuit"), "--freq=" + valueOf("freq"), "--json"];
@@ -1056,9 +1066,10 @@
     }, 0);
   }
 
-  // The core has started and the screen has been shown: what the panel was
-  // asked meanwhile is answered now.
-  function designReady() {
+  // The command layer has started, after the screen was shown: what the
+  // panel was asked meanwhile is answered now.
+  function designReady(instance) {
+    design = instance;
     fillChoices();
     ready = true;
     if (waiting === "link") onLink();
@@ -1101,26 +1112,66 @@
     status.textContent = text;
   }
 
-  // The module comes deflated: inside zim.html in base64, and beside the
-  // site's loader as MODULE. Inflated here as it arrives and handed to the
-  // loader, which then fetches nothing.
-  const MODULE = "zim-core.wasm.deflate";
-  function moduleBytes() {
-    const embedded = document.getElementById("zim-wasm");
+  // The modules come deflated: inside zim.html in base64 (a data block with
+  // the id `name`-wasm), and beside the site's loaders as `name`.wasm.deflate.
+  // Inflated here as they arrive, compiled and handed to their loaders,
+  // which then fetch nothing.
+  function moduleBytes(name) {
+    const embedded = document.getElementById(name + "-wasm");
+    const file = name + ".wasm.deflate";
     const deflated = embedded
       ? Promise.resolve(
         new Blob([Uint8Array.from(atob(embedded.textContent.trim()), (ch) => ch.charCodeAt(0))]).stream())
-      : fetch(MODULE).then((response) => {
-        if (!response.ok) throw new Error(MODULE + ": " + response.status + " " + response.statusText);
+      : fetch(file).then((response) => {
+        if (!response.ok) throw new Error(file + ": " + response.status + " " + response.statusText);
         return response.body;
       });
     return deflated.then((stream) =>
       new Response(stream.pipeThrough(new DecompressionStream("deflate-raw"))).arrayBuffer());
   }
 
-  // The module is asked for first, so that it inflates while the page is
-  // laid out.
-  const module = moduleBytes();
+  // The module `name`, compiled as soon as it is in.
+  function compiledModule(name) {
+    return moduleBytes(name).then((wasm) => WebAssembly.compile(wasm));
+  }
+
+  // The core that `factory` (a loader) makes of the `compiled` module: the
+  // loader only instantiates it.
+  function instantiate(factory, compiled) {
+    return new Promise((resolve, reject) => {
+      factory({
+        instantiateWasm(imports, receive) {
+          WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), reject);
+          return {};
+        },
+      }).then(resolve, reject);
+    });
+  }
+
+  // The panel module's loader: inside zim.html, beside the page on the site.
+  const DESIGN_LOADER = "zim-design.js";
+  function designLoader() {
+    if (typeof createZimDesign !== "undefined") return Promise.resolve();
+    return new Promise((resolve, reject) => {
+      const script = document.createElement("script");
+      script.src = DESIGN_LOADER;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(DESIGN_LOADER));
+      document.body.appendChild(script);
+    });
+  }
+
+  // The panel's module, after the screen's: the screen does not wait for it.
+  // Should it not load, the screen goes on and the panel says why.
+  function loadDesign() {
+    Promise.all([compiledModule("zim-design"), designLoader()])
+      .then(([compiled]) => instantiate(createZimDesign, compiled))
+      .then(designReady, (error) => {
+        layout();
+        noAnswer(say("designFailed", error), "error");
+      });
+  }
+
   // The bar as it is while the program runs, and the panel a link opens,
   // before the screen's size is taken: so that nothing moves once it shows.
   breakButton.hidden = false;
@@ -1128,5 +1179,5 @@
   layout();
   onLink();
   fit();
-  module.then((wasm) => createZimCore({ wasmBinary: new Uint8Array(wasm) })).then(init, failed);
+  screenModule.then((compiled) => instantiate(createZimScreen, compiled)).then(init, failed);
 })();

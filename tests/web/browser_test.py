@@ -802,6 +802,12 @@ return {rows: Array.from(table.tBodies[0].rows, r => ({r: r.dataset.r, c: r.data
 """
 
 
+def with_options(args, options):
+    """A command line's words with `options` added, before a "--" that ends its options."""
+    end = args.index("--") if "--" in args else len(args)
+    return args[:end] + options + args[end:]
+
+
 def text_table(out):
     """A command's text: the lines before its table, the table's rows, each as its cells (split at
     two blanks or more), and the lines after it."""
@@ -873,7 +879,7 @@ class PanelTest(PageTest):
     def assert_same_answer(self, found, args, lang="ru"):
         """The panel shows what the command line gives for `args`: the same numbers in its
         rows' data, and each cell of the command's text table (in `lang`) in its row."""
-        status, out, err = command_line(*(args + ["--json"]))
+        status, out, err = command_line(*with_options(args, ["--json"]))
         self.assertEqual(status, 0, err)
         answer = json.loads(out)
         rows = answer.get("choices", answer.get("rows"))
@@ -894,7 +900,7 @@ class PanelTest(PageTest):
         needed = answer.get("needed", {})
         self.assertEqual(found["neededR"] and float(found["neededR"]), needed.get("r"))
         self.assertEqual(found["neededC"] and float(found["neededC"]), needed.get("c"))
-        status, out, err = command_line(*(args + ["--lang", lang]))
+        status, out, err = command_line(*with_options(args, ["--lang", lang]))
         self.assertEqual(status, 0, err)
         before, cli_rows, after = text_table(out)
         self.assertEqual(found["captionLines"], before, "the caption is not the lines before the table")
@@ -916,6 +922,35 @@ class DesignPanel(PanelTest):
         self.assertEqual(sorted(float(r["r"]) for r in found["rows"]), [6800, 7500])
         self.assertEqual(len(answer["choices"]), 2)
         self.assertIn("7.220", found["caption"])
+
+    def test_the_screen_does_not_wait_for_the_panels_module(self):
+        # A site whose panel module cannot be fetched: the program runs all
+        # the same, and the panel a link opens says what did not load.
+        folder = tempfile.mkdtemp(prefix="zim-site-")
+        site = os.path.join(folder, "site")
+        shutil.copytree(SITE_DIR, site)
+        os.remove(os.path.join(site, "zim-design.wasm.deflate"))
+        server, url = zim_web.serve(site)
+        try:
+            self.page.load(url + "#design?circuit=ne555&freq=1k&c=100n")
+            self.shows("title")
+            found = self.results(want_rows=False)
+            self.assertTrue(found["open"])
+            self.assertEqual(found["rows"], [])
+            self.assertIn("zim-design.wasm.deflate", found["message"])
+            self.run_steps([K("Space", "instructions"), K("Enter", "menu")])
+            self.page.console_errors()  # the missing file is reported there
+        finally:
+            server.shutdown()
+            server.server_close()
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def test_zim_html_from_disk_answers_a_link(self):
+        if not os.path.exists(ZIM_HTML):
+            self.skipTest("no %s (make web)" % ZIM_HTML)
+        self.page.load("file://" + ZIM_HTML + "#design?circuit=ne555&freq=1k&c=100n")
+        self.shows("title")
+        self.assert_same_answer(self.results(), ["solve", "ne555", "--freq", "1k", "--c", "100n"])
 
     def test_typing_in_the_form_updates_the_table_and_the_address(self):
         from selenium.webdriver.support.ui import Select
@@ -994,8 +1029,9 @@ class DesignPanel(PanelTest):
             ("circuit=ne555&freq=1k&r-series=E7", "r-series", None),
             ("circuit=ne555&freq=1k&c-series=--help", "c-series", None),
             ("view=--json&r=4k7&c=1u", "view", None),
-            ("view=compare&r=--help&c=1u", "r", None),
-            ("view=compare&r=4k7&c=--lang=en", "c", None),
+            ("view=compare&r=--help&c=1u", None, ["compare", "--", "--help", "1u"]),
+            ("view=compare&r=4k7&c=--lang=en", None, ["compare", "--", "4k7", "--lang=en"]),
+            ("view=compare&r=-5&c=1u", None, ["compare", "--", "-5", "1u"]),
             ("circuit=ne555&freq=--lang=en&c=100n", None, ["solve", "ne555", "--freq=--lang=en", "--c", "100n"]),
             ("circuit=ne555&freq=--help&c=100n", None, ["solve", "ne555", "--freq=--help", "--c", "100n"]),
             ("circuit=ne555&freq=1k&c=-5", None, ne555[:-1] + ["-5"]),
@@ -1015,7 +1051,8 @@ class DesignPanel(PanelTest):
         helps = [command_line("help", "solve", "--lang", lang)[1].splitlines()[0] for lang in ("ru", "en")]
         for query, wrong, args in cases:
             with self.subTest(query=query):
-                status, out, err = command_line(*(args + ["--lang", "ru", "--json"])) if args else (2, "", "")
+                status, out, err = (command_line(*with_options(args, ["--lang", "ru", "--json"])) if args
+                                    else (2, "", ""))
                 self.page.load(self.page.url + "#design?" + query)
                 found = self.results(want_rows=status == 0)
                 self.assertEqual(found["choices"], defaults["choices"], "a choice was added")
@@ -1238,6 +1275,20 @@ class PanelCalc(PanelTest):
         shown = self.shown_fields()
         self.assertEqual((shown["r1"], shown["r2"]), (True, False))
 
+    def test_every_circuit_at_once_is_offered_for_designing_alone(self):
+        offered = "return Array.from(document.getElementById('design-circuit').options).filter(o => !o.hidden)" \
+                  ".map(o => o.value)"
+        self.open_link("circuit=all&freq=1k&c=100n")
+        self.assertIn("all", self.page.driver.execute_script(offered))
+        found = self.open_link("view=calc&circuit=all&r=1k&c=1u", want_rows=False)
+        self.assertNotIn("all", self.page.driver.execute_script(offered))
+        deadline = time.monotonic() + 5
+        while not found["message"] and time.monotonic() < deadline:
+            time.sleep(0.1)
+            found = self.results(want_rows=False)
+        self.assertEqual(found["rows"], [])
+        self.assertEqual(found["message"], "Выберите одну схему.")
+
     def test_the_calc_view_asks_for_its_parts_and_keeps_values_values(self):
         found = self.open_link("view=calc&circuit=astable&r1=1k&c=100n", want_rows=False)
         self.assertEqual(found["rows"], [])
@@ -1247,15 +1298,16 @@ class PanelCalc(PanelTest):
             time.sleep(0.1)
             found = self.results(want_rows=False)
         self.assertIn("R1, R2, C", found["message"])
-        # A value that only an option could start with is refused beside its field.
-        found = self.open_link("view=calc&circuit=astable&r1=1k&r2=--help&c=100n", want_rows=False)
-        self.assertEqual(list(found["fields"]), ["r2"])
-        self.assertEqual(found["rows"], [])
-        # A bad value gets the command line's own message.
-        found = self.open_link("view=calc&circuit=astable&r1=1k&r2=1x&c=100n", want_rows=False)
-        status, out, err = command_line("calc", "astable", "1k", "1x", "100n", "--lang", "ru")
-        self.assertEqual(status, 2)
-        self.assertEqual(found["message"], err.strip())
+        # A bad value gets the command line's own message, one that starts as
+        # an option would too.
+        for r2 in ("1x", "--help", "-5"):
+            with self.subTest(r2=r2):
+                found = self.open_link("view=calc&circuit=astable&r1=1k&r2=%s&c=100n" % r2, want_rows=False)
+                status, out, err = command_line("calc", "--lang", "ru", "--", "astable", "1k", r2, "100n")
+                self.assertEqual(status, 2)
+                self.assertEqual(found["fields"], {})
+                self.assertEqual(found["rows"], [])
+                self.assertEqual(found["message"], err.strip())
 
 
 class PanelParts(PanelTest):
