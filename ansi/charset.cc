@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <string_view>
 
 #include "screen/cp866.h"
 #include "screen/utf8.h"
@@ -197,22 +198,28 @@ char SingleByteOf(Charset charset, char32_t ch) {
 
 // What is sent for each CP866 screen byte in a single-byte set: the set's
 // byte for the glyph, or its stand-in.
-GlyphTable SingleByteGlyphs(Charset charset) {
-  GlyphTable glyphs;
+std::array<char, 256> SingleByteGlyphs(Charset charset) {
+  std::array<char, 256> bytes{};
   for (int code = 0; code < 256; ++code) {
     const char32_t glyph = Cp866ToUnicode(static_cast<uint8_t>(code));
     const bool control_picture = code < 0x20 || code == 0x7F;
     char sent = control_picture ? StandIn(glyph) : SingleByteOf(charset, glyph);
     if (glyph == U' ') sent = ' ';  // 0x00 shows as a blank
-    glyphs[static_cast<std::size_t>(code)] = std::string(1, sent);
+    bytes[static_cast<std::size_t>(code)] = sent;
   }
-  return glyphs;
+  return bytes;
 }
 
-// Each set's table, made on its first use.
+// Each set's table, made on its first use: each glyph the one byte of its
+// code.
 template <Charset kSet>
 const GlyphTable& SingleByteTable() {
-  static const GlyphTable table = SingleByteGlyphs(kSet);
+  static const std::array<char, 256> bytes = SingleByteGlyphs(kSet);
+  static const GlyphTable table = [] {
+    GlyphTable glyphs;
+    for (std::size_t code = 0; code < glyphs.size(); ++code) glyphs[code] = std::string_view(&bytes[code], 1);
+    return glyphs;
+  }();
   return table;
 }
 

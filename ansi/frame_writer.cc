@@ -36,7 +36,7 @@ int BackgroundParameter(int color) {
 // after one of them the cursor's column is not trusted. A glyph of one or
 // two bytes is one column; UTF-8 from U+2000 on is uncertain, except box
 // drawing and the block elements.
-bool WidthIsUncertain(const std::string& bytes) {
+bool WidthIsUncertain(std::string_view bytes) {
   if (bytes.size() < 3) return false;
   std::size_t pos = 0;
   const long ch = DecodeUtf8(bytes, pos);
@@ -48,10 +48,13 @@ std::size_t Index(int column, int row) {
   return static_cast<std::size_t>(index);
 }
 
-// The number of decimal digits of a count.
+// The number of decimal digits of a count: rows, columns and colour
+// parameters have at most three.
 std::size_t Digits(int n) {
-  std::size_t digits = 1;
-  for (long long power = 10; n >= power; power *= 10) ++digits;
+  if (n < 10) return 1;
+  if (n < 100) return 2;
+  std::size_t digits = 3;
+  for (long long power = 1000; n >= power; power *= 10) ++digits;
   return digits;
 }
 
@@ -65,56 +68,74 @@ class Counter {
   void Add(std::string_view text) { size_ += text.size(); }
   void Repeat(char, int count) { size_ += static_cast<std::size_t>(count); }
   void Number(int n) { size_ += Digits(n); }
+  void Truncate(std::size_t size) { size_ = size; }
 
  private:
   std::size_t size_ = 0;
 };
 
-// The frame's bytes, or (without a string) a trial frame's count.
+// The frame's bytes, or (without a string) a trial frame's count. The
+// counter counts every byte; with a string, each is also written at its
+// place in it. The string is kept longer than the bytes while they are
+// written (it grows by doubling, not byte by byte) and is cut to them when
+// the Bytes go.
 class Bytes {
  public:
   Bytes() = default;  // counts only
-  explicit Bytes(std::string& out) : out_(&out) {}
+  explicit Bytes(std::string& out) : out_(&out) { out.clear(); }
+  ~Bytes() {
+    if (out_ != nullptr) out_->resize(counter_.size());
+  }
+  Bytes(const Bytes&) = delete;
+  Bytes& operator=(const Bytes&) = delete;
 
-  std::size_t size() const { return out_ != nullptr ? out_->size() : counter_.size(); }
+  std::size_t size() const { return counter_.size(); }
   void Add(char c) {
-    if (out_ != nullptr) {
-      out_->push_back(c);
-    } else {
-      counter_.Add(c);
-    }
+    if (out_ != nullptr) *Room(1) = c;
+    counter_.Add(c);
   }
   void Add(std::string_view text) {
     if (out_ != nullptr) {
-      out_->append(text);
-    } else {
-      counter_.Add(text);
+      char* at = Room(text.size());
+      // A glyph is a few bytes: copied here rather than by a call.
+      for (std::size_t i = 0; i < text.size(); ++i) at[i] = text[i];
     }
+    counter_.Add(text);
   }
   void Repeat(char c, int count) {
-    if (out_ != nullptr) {
-      out_->append(static_cast<std::size_t>(count), c);
-    } else {
-      counter_.Repeat(c, count);
-    }
+    if (out_ != nullptr) std::fill_n(Room(static_cast<std::size_t>(count)), count, c);
+    counter_.Repeat(c, count);
   }
   void Number(int n) {
-    if (out_ == nullptr) {
-      counter_.Number(n);
-      return;
+    if (out_ != nullptr) {
+      // The digits from the last.
+      const std::size_t digits = Digits(n);
+      char* at = Room(digits);
+      int rest = n;
+      for (std::size_t i = digits; i > 0; --i, rest /= 10) at[i - 1] = static_cast<char>('0' + rest % 10);
     }
-    char digits[12];
-    std::size_t length = 0;
-    do {
-      digits[length++] = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n > 0);
-    while (length > 0) out_->push_back(digits[--length]);
+    counter_.Number(n);
   }
+  // Back to the first `size` bytes, taking back what came after them.
+  void Truncate(std::size_t size) { counter_.Truncate(size); }
+  // A frame that only has to be known to come to more than `limit` bytes
+  // may stop once it does (Over).
+  void Limit(std::size_t limit) { limit_ = limit; }
+  bool Over() const { return counter_.size() > limit_; }
 
  private:
+  // Where the next `count` bytes go in the string.
+  char* Room(std::size_t count) {
+    const std::size_t end = counter_.size() + count;
+    if (end > out_->size()) Grow(end);
+    return out_->data() + counter_.size();
+  }
+  [[gnu::noinline]] void Grow(std::size_t end) { out_->resize(std::max({end, 2 * out_->size(), kFirstRoom})); }
+  static constexpr std::size_t kFirstRoom = 1024;
+
   std::string* out_ = nullptr;
   Counter counter_;
+  std::size_t limit_ = static_cast<std::size_t>(-1);
 };
 
 // A control sequence with an optional count: the count is left out where it
@@ -126,18 +147,34 @@ void Csi(Out& out, int count, char final_byte, bool one_is_default = true) {
   out.Add(final_byte);
 }
 
-// The SGR that puts `text` (kAnyColor: whatever is in force) and
-// `background` in force where `text_now` and `background_now` are.
+// The SGR that sets the text colour `text` and the background
+// `background`, either of them kAnyColor for one left as it is (not both).
 template <typename Out>
-void SendColors(Out& out, int text, int background, int text_now, int background_now) {
+[[gnu::noinline]] void SendSgr(Out& out, int text, int background) {
+  out.Add("\x1b[");
+  if (text != kAnyColor) out.Number(TextParameter(text));
+  if (text != kAnyColor && background != kAnyColor) out.Add(';');
+  if (background != kAnyColor) out.Number(BackgroundParameter(background));
+  out.Add('m');
+}
+
+// The SGR that puts `text` (kAnyColor: whatever is in force) and
+// `background` in force where `text_now` and `background_now` are: none
+// where they are in force already, as for most cells.
+template <typename Out>
+inline void SendColors(Out& out, int text, int background, int text_now, int background_now) {
   const bool set_text = text != kAnyColor && text != text_now;
   const bool set_background = background != background_now;
-  if (!set_text && !set_background) return;
-  out.Add("\x1b[");
-  if (set_text) out.Number(TextParameter(text));
-  if (set_text && set_background) out.Add(';');
-  if (set_background) out.Number(BackgroundParameter(background));
-  out.Add('m');
+  if (set_text || set_background) SendSgr(out, set_text ? text : kAnyColor, set_background ? background : kAnyColor);
+}
+
+// SendColors, after which `text_now` and `background_now` are the colours
+// in force.
+template <typename Out>
+inline void PutColors(Out& out, int text, int background, int& text_now, int& background_now) {
+  SendColors(out, text, background, text_now, background_now);
+  if (text != kAnyColor) text_now = text;
+  background_now = background;
 }
 
 // One way for the cursor: a step to the row, then one along it.
@@ -210,8 +247,9 @@ struct Way {
   }
 };
 
-// What the frame writer works from: the terminal, its glyphs, and which of
-// them are sent as a space (so that erasing shows the same).
+// What the frame writer works from: the terminal, its glyphs, which of
+// them are sent as a space (so that erasing shows the same), and which are
+// of uncertain width (found for each glyph when it is first drawn).
 struct Setting {
   const TerminalShape& shape;
   const GlyphTable& glyphs;
@@ -221,7 +259,18 @@ struct Setting {
     for (std::size_t code = 0; code < sent_as_space.size(); ++code) {
       sent_as_space[code] = glyphs[code].size() == 1 && glyphs[code][0] == ' ';
     }
+    uncertain_width_.fill(kNotKnown);
   }
+
+  bool UncertainWidth(uint8_t code) const {
+    int8_t& uncertain = uncertain_width_[code];
+    if (uncertain == kNotKnown) uncertain = WidthIsUncertain(glyphs[code]) ? 1 : 0;
+    return uncertain == 1;
+  }
+
+ private:
+  static constexpr int8_t kNotKnown = -1;
+  mutable std::array<int8_t, 256> uncertain_width_{};
 };
 
 // What of a row must be the same for the terminal to show it as another:
@@ -245,12 +294,16 @@ class Frame {
   void Write(const Screen& screen);
 
  private:
+  class Attempt;
+
   // What is shown: the screen (or the notice that stands in for it), which
   // of its rows from which, and how many columns.
   void Show(const Screen& screen, int top);
+  [[gnu::noinline]] void WriteNotice();
+  void WriteShown();
   void SetModes();
   void Repaint();
-  void ScrollWhereShorter();
+  bool ScrollWhereShorter();
   void DrawRows();
   void PlaceCursor();
   void Remember();
@@ -282,7 +335,7 @@ class Frame {
     if (!keep_cells_) return discarded_;
     return state_.cells[Index(column, state_.top_row + terminal_row - 1)];
   }
-  void Put(int row, int column, const Cell& want);
+  int PutCells(int row, int from, int to);
   int OverwriteCost(int row, int from, int to) const;
 
   // The cursor and the colours.
@@ -317,17 +370,16 @@ class Frame {
     state_.background = background;
     return counter.size();
   }
-  // The same for a plan of any kind, tried on a copy of the whole state.
+  // A plan of any kind carried out on `copy`, a copy of the whole state,
+  // its bytes into `out`: what the state would become is left in `copy`.
   template <typename Plan>
-  std::size_t CostOnCopy(Plan plan) const {
-    TerminalState copy = state_;
-    Bytes counter;
-    Frame trial(copy, setting_, counter);
+  void OnCopy(TerminalState& copy, std::string& out, Plan plan) const {
+    Bytes bytes(out);
+    Frame trial(copy, setting_, bytes);
     trial.screen_ = screen_;
     trial.rows_ = rows_;
     trial.columns_ = columns_;
     plan(trial);
-    return counter.size();
   }
 
   TerminalState& state_;
@@ -342,27 +394,80 @@ class Frame {
   int columns_ = 0;  // and columns
 };
 
+// A plan carried out for real, to be taken back where another comes to
+// fewer bytes: so that the plan that is kept is not drawn twice (once to
+// price it, once to send it). It takes back the bytes sent since, the
+// cursor and the colours, and the cells of terminal row `row` (0: none),
+// which are all that the plan may change.
+class Frame::Attempt {
+ public:
+  explicit Attempt(Frame& frame, int row = 0)
+      : frame_(frame),
+        bytes_(frame.out_->size()),
+        cursor_row_(frame.state_.cursor_row),
+        cursor_column_(frame.state_.cursor_column),
+        text_color_(frame.state_.text_color),
+        background_(frame.state_.background),
+        row_(frame.keep_cells_ ? row : 0) {
+    if (row_ > 0) std::memcpy(cells_.data(), &frame.Shown(1, row_), cells_.size());
+  }
+
+  // The bytes the plan has sent.
+  std::size_t Sent() const { return frame_.out_->size() - bytes_; }
+
+  void TakeBack() {
+    frame_.out_->Truncate(bytes_);
+    frame_.state_.cursor_row = cursor_row_;
+    frame_.state_.cursor_column = cursor_column_;
+    frame_.state_.text_color = text_color_;
+    frame_.state_.background = background_;
+    if (row_ > 0) std::memcpy(&frame_.Shown(1, row_), cells_.data(), cells_.size());
+  }
+
+ private:
+  Frame& frame_;
+  std::size_t bytes_;
+  int cursor_row_;
+  int cursor_column_;
+  int text_color_;
+  int background_;
+  int row_;  // 0 when the frame leaves the cells alone
+  std::array<unsigned char, sizeof(Cell) * kScreenColumns> cells_;
+};
+
 // ---------------------------------------------------------------------------
 // The frame, step by step
 // ---------------------------------------------------------------------------
 
 void Frame::Write(const Screen& screen) {
-  std::optional<Screen> notice;
   if (shape_.columns < kScreenColumns) {
-    // Too narrow for the screen: the notice stands in for it, from the top.
-    notice = NarrowNotice(shape_.rows, shape_.columns, shape_.break_key);
-    Show(*notice, 1);
-  } else {
-    Show(screen, ViewportTop(state_.top_row, screen.CursorRow(), shape_.rows));
+    WriteNotice();
+    return;
   }
+  Show(screen, ViewportTop(state_.top_row, screen.CursorRow(), shape_.rows));
+  WriteShown();
+}
+
+// Too narrow for the screen: the notice stands in for it, from the top.
+// (Apart, so that the notice takes room on the stack only here.)
+void Frame::WriteNotice() {
+  const Screen notice = NarrowNotice(shape_.rows, shape_.columns, shape_.break_key);
+  Show(notice, 1);
+  WriteShown();
+}
+
+void Frame::WriteShown() {
   SetModes();
+  bool drawn = false;
   if (!state_.cells_known || !shape_.known) {
     Repaint();
   } else if (rows_ == kScreenRows) {
-    ScrollWhereShorter();
+    drawn = ScrollWhereShorter();
   }
-  DrawRows();
-  PlaceCursor();
+  if (!drawn) {
+    DrawRows();
+    PlaceCursor();
+  }
   Remember();
 }
 
@@ -423,7 +528,9 @@ RowKey Frame::KeyOf(const Cell* cells) const {
 
 // The last screen moved up by some rows: sent as a scroll plus what is left
 // to draw, when that comes to fewer bytes than drawing the rows in place.
-void Frame::ScrollWhereShorter() {
+// Where the screen may have moved, both are drawn (the scroll on a copy of
+// the state) and the shorter is sent: true then, the frame drawn.
+bool Frame::ScrollWhereShorter() {
   // The rows' keys, made when first needed.
   std::array<std::optional<RowKey>, kScreenRows + 1> shown{};
   std::array<std::optional<RowKey>, kScreenRows + 1> wanted{};
@@ -455,16 +562,27 @@ void Frame::ScrollWhereShorter() {
       best_rows = moved;
     }
   }
-  if (best == 0) return;
-  const auto rest = [](Frame& frame) {
+  if (best == 0) return false;
+  TerminalState scrolled = state_;
+  std::string scrolled_bytes;
+  OnCopy(scrolled, scrolled_bytes, [&](Frame& frame) {
+    frame.Scroll(best);
     frame.DrawRows();
     frame.PlaceCursor();
-  };
-  const std::size_t scrolled = CostOnCopy([&](Frame& frame) {
-    frame.Scroll(best);
-    rest(frame);
   });
-  if (scrolled < CostOnCopy(rest)) Scroll(best);
+  // In place, drawn only as far as it comes to no more than the scroll.
+  const std::size_t start = out_->size();
+  out_->Limit(start + scrolled_bytes.size());
+  DrawRows();
+  if (!out_->Over()) PlaceCursor();
+  const bool longer = out_->Over();
+  out_->Limit(static_cast<std::size_t>(-1));
+  if (longer) {
+    out_->Truncate(start);
+    out_->Add(scrolled_bytes);
+    state_ = scrolled;
+  }
+  return true;
 }
 
 // Every row brought up to date; the blank rows at the bottom, in one
@@ -483,15 +601,15 @@ void Frame::DrawRows() {
     };
     while (bottom > 1 && blank_row(bottom - 1)) --bottom;
   }
-  for (int r = 1; r < bottom; ++r) Row(r);
-  if (bottom > rows_) return;
-  const auto row_by_row = [&](Frame& frame) {
-    for (int r = bottom; r <= rows_; ++r) frame.Row(r);
-  };
-  if (Cost([&](Frame& frame) { frame.EraseBelow(bottom); }) < Cost(row_by_row)) {
+  for (int r = 1; r < bottom && !out_->Over(); ++r) Row(r);
+  if (bottom > rows_ || out_->Over()) return;
+  const std::size_t erase = Cost([&](Frame& frame) { frame.EraseBelow(bottom); });
+  // The rows' cells need no keeping: erasing sets every one of them.
+  Attempt row_by_row(*this);
+  for (int r = bottom; r <= rows_; ++r) Row(r);
+  if (erase < row_by_row.Sent()) {
+    row_by_row.TakeBack();
     EraseBelow(bottom);
-  } else {
-    row_by_row(*this);
   }
 }
 
@@ -544,40 +662,49 @@ void Frame::Row(int row) {
   int first = tail;
   while (first <= columns_ && !dirty[static_cast<std::size_t>(first)]) ++first;
   if (first > columns_) return;
-  const auto draw = [&](Frame& frame) { frame.DrawCells(row, dirty, first, columns_ + 1); };
-  if (Cost([&](Frame& frame) { frame.EraseToEndOfLine(row, first); }) < Cost(draw)) {
+  const std::size_t erase = Cost([&](Frame& frame) { frame.EraseToEndOfLine(row, first); });
+  Attempt draw(*this, row);
+  DrawCells(row, dirty, first, columns_ + 1);
+  if (erase < draw.Sent()) {
+    draw.TakeBack();
     EraseToEndOfLine(row, first);
-  } else {
-    draw(*this);
   }
 }
 
-// Draws the changed cells of row `row` from column `from` to before `end`.
+// Draws the changed cells of row `row` from column `from` to before `end`:
+// each blank that may be erased on its own, the others in runs written one
+// after another.
 void Frame::DrawCells(int row, const Dirty& dirty, int from, int end) {
+  const bool erase_blanks = BackColorErase();
+  const auto erasable = [&](int c) { return erase_blanks && SentAsSpace(At(row, c)); };
   for (int c = from; c < end; ++c) {
     if (!dirty[static_cast<std::size_t>(c)]) continue;
     ReachCell(row, c);
-    const Cell& want = At(row, c);
-    if (SentAsSpace(want) && BackColorErase()) {
-      const int last = EraseRun(row, c, end, dirty);
-      if (last > 0) {
-        c = last;
+    int last = c;
+    if (erasable(c)) {
+      const int erased = EraseRun(row, c, end, dirty);
+      if (erased > 0) {
+        c = erased;
         continue;
       }
+    } else {
+      for (int next = c + 1; next < end && dirty[static_cast<std::size_t>(next)] && !erasable(next); ++next)
+        last = next;
     }
-    Put(row, c, want);
+    c = PutCells(row, c, last);
   }
 }
 
 // To the cell: moving, or writing over the cells before it that already show
 // their glyphs, where that is no longer.
 void Frame::ReachCell(int row, int column) {
+  if (state_.cursor_row == row && state_.cursor_column == column) return;
   const Way way = BestWay(state_.cursor_row, state_.cursor_column, row, column);
   const int at = state_.cursor_row == row ? state_.cursor_column : 0;
   if (at > 0 && at < column) {
     const int over = OverwriteCost(row, at, column - 1);
     if (over >= 0 && static_cast<std::size_t>(over) <= way.Cost()) {
-      for (int k = at; k < column; ++k) Put(row, k, At(row, k));
+      PutCells(row, at, column - 1);
       return;  // the cursor is at the cell
     }
   }
@@ -683,26 +810,48 @@ void Frame::FullClear() {
   }
   out_->Add("\x1b[2J");
   const Cell blank{' ', 7, background == kDefaultColor ? kDefaultBackground : static_cast<uint8_t>(background)};
-  state_.cells.fill(blank);
+  FillCells(state_.cells, blank);
 }
 
 // ---------------------------------------------------------------------------
 // Cells
 // ---------------------------------------------------------------------------
 
-// Writes `want` at the cursor, which stands at (row, column).
-void Frame::Put(int row, int column, const Cell& want) {
-  SetColors(SentAsSpace(want) ? kAnyColor : want.text_color, want.background);
-  const std::string& glyph = setting_.glyphs[want.glyph];
-  out_->Add(glyph);
-  Shown(column, row) = want;
-  // In the last column the cursor stays put (autowrap is off); after a
-  // glyph of uncertain width, where it stands is not known.
-  state_.cursor_column = column == shape_.columns || WidthIsUncertain(glyph) ? 0 : column + 1;
+// Writes the screen's cells of row `row` from column `from`, where the
+// cursor stands, to `to`, one after another; the last column written. Each
+// moves the cursor on but one in the last column, where the cursor stays
+// (autowrap is off), or of uncertain width, after which where it stands is
+// not known: the writing stops after such a cell.
+int Frame::PutCells(int row, int from, int to) {
+  const Cell* const wanted = &At(row, from);
+  Cell* const shown = keep_cells_ ? &Shown(from, row) : nullptr;
+  const Setting& setting = setting_;
+  const int last_column = shape_.columns;
+  Bytes& out = *out_;
+  int text = state_.text_color;
+  int background = state_.background;
+  int column = from;
+  int cursor_column = 0;
+  for (;; ++column) {
+    const Cell cell = wanted[column - from];
+    PutColors(out, setting.sent_as_space[cell.glyph] ? kAnyColor : cell.text_color, cell.background, text, background);
+    out.Add(setting.glyphs[cell.glyph]);
+    if (shown != nullptr) shown[column - from] = cell;
+    if (column == last_column || setting.UncertainWidth(cell.glyph)) {
+      cursor_column = 0;
+      break;
+    }
+    cursor_column = column + 1;
+    if (column == to) break;
+  }
+  state_.text_color = text;
+  state_.background = background;
+  state_.cursor_column = cursor_column;
+  return column;
 }
 
 // The bytes of writing the screen's cells from column `from` to `to` over
-// cells that already show them, as Put would send them, instead of moving
+// cells that already show them, as PutCells would send them, instead of moving
 // past them; -1 when that cannot be done (a glyph of uncertain width, or the
 // last column, where the cursor stays).
 int Frame::OverwriteCost(int row, int from, int to) const {
@@ -711,12 +860,9 @@ int Frame::OverwriteCost(int row, int from, int to) const {
   int background = state_.background;
   for (int c = from; c <= to; ++c) {
     const Cell& want = At(row, c);
-    const std::string& glyph = setting_.glyphs[want.glyph];
-    if (WidthIsUncertain(glyph) || c == shape_.columns) return -1;
-    const bool blank = SentAsSpace(want);
-    SendColors(counter, blank ? kAnyColor : want.text_color, want.background, text, background);
-    if (!blank) text = want.text_color;
-    background = want.background;
+    const std::string_view glyph = setting_.glyphs[want.glyph];
+    if (setting_.UncertainWidth(want.glyph) || c == shape_.columns) return -1;
+    PutColors(counter, SentAsSpace(want) ? kAnyColor : want.text_color, want.background, text, background);
     counter.Add(glyph);
   }
   return static_cast<int>(counter.size());
@@ -817,9 +963,7 @@ void Frame::MoveTo(int row, int column) {
 // Puts `text` (kAnyColor: a text colour that does not matter) and
 // `background` in force.
 void Frame::SetColors(int text, int background) {
-  SendColors(*out_, text, background, state_.text_color, state_.background);
-  if (text != kAnyColor) state_.text_color = text;
-  state_.background = background;
+  PutColors(*out_, text, background, state_.text_color, state_.background);
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -831,10 +975,12 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 std::string WriteFrame(TerminalState& state, const Screen& screen, const TerminalShape& shape,
                        const GlyphTable& glyphs) {
   std::string out;
-  Bytes bytes(out);
-  const Setting setting(shape, glyphs);
-  Frame frame(state, setting, bytes);
-  frame.Write(screen);
+  {
+    Bytes bytes(out);
+    const Setting setting(shape, glyphs);
+    Frame frame(state, setting, bytes);
+    frame.Write(screen);
+  }
   return out;
 }
 

@@ -88,7 +88,9 @@ std::vector<std::string> ReplayScreen(const std::string& output) {
         row = std::clamp(r, 1, kRows) - 1;
         column = std::clamp(c, 1, kColumns) - 1;
       } else if (final == 'J' && params == "2") {
-        for (auto& line : cells) std::fill(line.begin(), line.end(), " ");
+        for (auto& line : cells) {
+          for (std::string& cell : line) cell.assign(1, ' ');
+        }
       }
       i = end + 1;
     } else if (byte == '\r') {

@@ -156,10 +156,9 @@ Plot PlotOf(const Request& request, const PlotAsked& asked, const SweptResistors
 Outcome RunPlot(const Request& request) {
   const Read<Design> design = ReadDesign(request, request.words[0]);
   if (!design) return design.instead;
-  PlotAsked asked{*design, {}, std::nullopt, request.Has(kDiodeOption), std::nullopt, std::nullopt};
   const Read<Value> c = Require(request, kCOption, Quantity::kCapacitance);
   if (!c) return c.instead;
-  asked.c = *c;
+  PlotAsked asked{*design, *c, std::nullopt, request.Has(kDiodeOption), std::nullopt, std::nullopt};
   if (design->TwoResistors()) {
     const Read<Value> r1 = Require(request, kR1Option, Quantity::kResistance);
     if (!r1) return r1.instead;

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "number/decimal_input.h"
 #include "number/decimal_ratio.h"
@@ -29,7 +29,7 @@ enum class Formula {
 struct CircuitSheet {
   uint16_t number;  // names the sheet in a run-time error report
   std::string_view header;
-  std::vector<std::string_view> schematic;  // from the spacer line to the last drawing line
+  std::span<const std::string_view> schematic;  // from the spacer line to the last drawing line
   std::string_view r1Label;
   std::string_view c1Label;
   Formula formula;

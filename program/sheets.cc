@@ -5,7 +5,6 @@
 #include "program/sheets.h"
 
 #include <string_view>
-#include <vector>
 
 namespace zim {
 
@@ -13,7 +12,7 @@ namespace {
 
 // ---- Logic gates: two-input NAND, two-input NOR, inverters -----------------
 
-const std::vector<std::string_view> kNandSchematic = {
+constexpr std::string_view kNandSchematic[] = {
     " ",
     "                           C1                     ",
     "                   ┌───────┤├───────┐       Помощь,  если что...  ",
@@ -28,7 +27,7 @@ const std::vector<std::string_view> kNandSchematic = {
     "                     └────┘                               ",
 };
 
-const std::vector<std::string_view> kNorSchematic = {
+constexpr std::string_view kNorSchematic[] = {
     " ",
     "                           C1                     ",
     "                   ┌───────┤├───────┐       Помощь,  если что...  ",
@@ -43,7 +42,7 @@ const std::vector<std::string_view> kNorSchematic = {
     "                     └────┘                               ",
 };
 
-const std::vector<std::string_view> kInverterSchematic = {
+constexpr std::string_view kInverterSchematic[] = {
     " ",
     "                           C1                     ",
     "                   ┌───────┤├───────┐       Помощь,  если что...  ",
@@ -59,7 +58,7 @@ const std::vector<std::string_view> kInverterSchematic = {
 
 // ---- The NE555 timer --------------------------------------------------------
 
-const std::vector<std::string_view> kNe555Schematic = {
+constexpr std::string_view kNe555Schematic[] = {
     "",
     "                    ▲           ",
     "                    │+U                ",
@@ -80,7 +79,7 @@ const std::vector<std::string_view> kNe555Schematic = {
 
 // ---- The symmetric multivibrator ---------------------------------------------
 
-const std::vector<std::string_view> kMultivibratorSchematic = {
+constexpr std::string_view kMultivibratorSchematic[] = {
     "",
     "                                             U+  ",
     "                            ┌───┬─────┬───┬───►  ",

@@ -1,5 +1,5 @@
-// The CP866 table: one glyph per byte, as the PC screen font draws it, and
-// the reverse lookup built from the same table.
+// The CP866 table: one glyph per byte, as the PC screen font draws it, the
+// reverse lookup built from the same table, and the glyphs in UTF-8.
 #include "screen/cp866.h"
 
 #include <algorithm>
@@ -53,6 +53,36 @@ constexpr std::array<char32_t, 256> BuildGlyphs() {
 constexpr std::array<char32_t, 256> kGlyphs = BuildGlyphs();
 
 // ---------------------------------------------------------------------------
+// The glyphs in UTF-8
+// ---------------------------------------------------------------------------
+
+// Each glyph's bytes in a slot of four, with their number.
+struct Utf8Bytes {
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<uint8_t, 256> length{};
+};
+
+constexpr Utf8Bytes BuildUtf8Bytes() {
+  Utf8Bytes t;
+  for (std::size_t code = 0; code < 256; ++code) {
+    t.length[code] = static_cast<uint8_t>(EncodeUtf8(kGlyphs[code], t.bytes[code].data()));
+  }
+  return t;
+}
+
+constexpr Utf8Bytes kUtf8Bytes = BuildUtf8Bytes();
+
+constexpr std::array<std::string_view, 256> BuildUtf8Glyphs() {
+  std::array<std::string_view, 256> glyphs{};
+  for (std::size_t code = 0; code < 256; ++code) {
+    glyphs[code] = {kUtf8Bytes.bytes[code].data(), kUtf8Bytes.length[code]};
+  }
+  return glyphs;
+}
+
+constexpr std::array<std::string_view, 256> kUtf8Glyphs = BuildUtf8Glyphs();
+
+// ---------------------------------------------------------------------------
 // The way back: the non-ASCII glyphs sorted by code point
 // ---------------------------------------------------------------------------
 
@@ -83,6 +113,10 @@ static_assert(kReverse.size() == 160, "31 control pictures, the house and the 12
 
 char32_t Cp866ToUnicode(uint8_t code) {
   return kGlyphs[code];
+}
+
+const std::array<std::string_view, 256>& Cp866Utf8Glyphs() {
+  return kUtf8Glyphs;
 }
 
 int UnicodeToCp866(char32_t ch) {

@@ -8,6 +8,7 @@
 // and does.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ namespace zim {
 
 // The glyph that byte `code` shows on the screen.
 char32_t Cp866ToUnicode(uint8_t code);
+
+// Every byte's glyph in UTF-8, by byte: a table made at compile time, its
+// texts in static storage.
+const std::array<std::string_view, 256>& Cp866Utf8Glyphs();
 
 // The CP866 byte whose glyph is `ch`, or -1 when the code page has none.
 // U+0000-U+007F (printable ASCII and the ASCII control characters) map to

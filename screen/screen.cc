@@ -1,7 +1,19 @@
 // The cell model of the text screen.
 #include "screen/screen.h"
 
+#include <algorithm>
+
 namespace zim {
+
+void FillCells(CellGrid& cells, const Cell& cell) {
+  // The first row cell by cell, then the rest copied from what is filled,
+  // twice as much each time (a block copy is far quicker than a cell at a
+  // time).
+  std::fill_n(cells.begin(), kScreenColumns, cell);
+  for (std::size_t filled = kScreenColumns; filled < cells.size(); filled *= 2) {
+    std::copy_n(cells.begin(), std::min(filled, cells.size() - filled), cells.begin() + filled);
+  }
+}
 
 Screen::Screen() {
   ClearScreen();
@@ -12,7 +24,7 @@ void Screen::ClearScreen() {
   blank.glyph = ' ';
   blank.text_color = text_color_;
   blank.background = background_;
-  cells_.fill(blank);
+  FillCells(cells_, blank);
   column_ = 1;
   row_ = 1;
 }
@@ -67,17 +79,11 @@ void Screen::LineFeed() {
 
 void Screen::ScrollUp() {
   // Every row moves up one; the new bottom row is blank in the current colours.
-  for (int row = 1; row < kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      cells_[Index(column, row)] = cells_[Index(column, row + 1)];
-    }
-  }
+  std::copy(cells_.begin() + kScreenColumns, cells_.end(), cells_.begin());
   Cell blank;
   blank.text_color = text_color_;
   blank.background = background_;
-  for (int column = 1; column <= kScreenColumns; ++column) {
-    cells_[Index(column, kScreenRows)] = blank;
-  }
+  std::fill(cells_.end() - kScreenColumns, cells_.end(), blank);
 }
 
 }  // namespace zim

@@ -23,6 +23,9 @@ struct Cell {
 
 using CellGrid = std::array<Cell, static_cast<std::size_t>(kScreenColumns) * kScreenRows>;
 
+// Every cell of `cells` becomes `cell`.
+void FillCells(CellGrid& cells, const Cell& cell);
+
 class Screen {
  public:
   Screen();

@@ -51,6 +51,31 @@ class Utf8Decoder {
 // -1, having moved past the bytes that form no character, when there is none.
 long DecodeUtf8(std::string_view text, std::size_t& pos);
 
+// Writes `ch` in UTF-8 from `out` on, which has room for four bytes; the
+// number of bytes. Usable at compile time, for tables of glyphs.
+constexpr std::size_t EncodeUtf8(char32_t ch, char* out) {
+  if (ch < 0x80) {
+    out[0] = static_cast<char>(ch);
+    return 1;
+  }
+  if (ch < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (ch >> 6));
+    out[1] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 2;
+  }
+  if (ch < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (ch >> 12));
+    out[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (ch >> 18));
+  out[1] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (ch & 0x3F));
+  return 4;
+}
+
 // Appends `ch` in UTF-8.
 void AppendUtf8(std::string& out, char32_t ch);
 

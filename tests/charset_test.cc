@@ -104,7 +104,7 @@ TEST_P(SingleByteSet, EveryScreenGlyphHasTheByteIconvGivesItOrNone) {
 TEST_P(SingleByteSet, EachGlyphIsOneByteOfItsOwnCharacterOrAPrintableStandIn) {
   const GlyphTable& glyphs = GlyphsFor(GetParam());
   for (int code = 0; code < 256; ++code) {
-    const std::string& sent = glyphs[static_cast<std::size_t>(code)];
+    const std::string_view sent = glyphs[static_cast<std::size_t>(code)];
     ASSERT_EQ(sent.size(), 1U) << "code " << code;
     const auto byte = static_cast<uint8_t>(sent[0]);
     const char32_t glyph = Cp866ToUnicode(static_cast<uint8_t>(code));

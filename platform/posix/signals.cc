@@ -241,19 +241,19 @@ void Install() {
     g_handled[signal_number].kind = KindOf(signal_number);
     if (g_handled[signal_number].kind == Kind::kFlag) sigaddset(&flag_mask, signal_number);
   }
+  // Every signal is held off while the handlers go in, so that a
+  // terminating signal's action can be set and looked at in one call: one
+  // found ignored or handled already gets its action back before anything
+  // reaches ours (and one that was ignored is dropped, as it would have
+  // been). A signal that comes meanwhile is taken once they are in.
+  sigset_t all;
+  sigset_t previous_mask;
+  sigfillset(&all);
+  sigprocmask(SIG_SETMASK, &all, &previous_mask);
   for (int signal_number = 1; signal_number < kSignalLimit; ++signal_number) {
     Handled& handled = g_handled[signal_number];
     handled.installed = false;
     if (handled.kind == Kind::kNone) continue;
-    if (IsTerminating(signal_number)) {
-      // Only one that would end the process now: not one inherited ignored,
-      // nor one that a runtime in the process handles (a profiler's SIGPROF).
-      struct sigaction current {};
-      if (sigaction(signal_number, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
-          current.sa_handler != SIG_DFL) {
-        continue;
-      }
-    }
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     if (handled.kind == Kind::kIgnore) {
@@ -268,7 +268,17 @@ void Install() {
       action.sa_mask = flag_mask;
     }
     handled.installed = sigaction(signal_number, &action, &handled.old_action) == 0;
+    // A terminating signal is ours only where it would end the process now:
+    // not one inherited ignored, nor one that a runtime in the process
+    // handles (a profiler's SIGPROF).
+    const struct sigaction& old = handled.old_action;
+    if (handled.installed && IsTerminating(signal_number) &&
+        ((old.sa_flags & SA_SIGINFO) != 0 || old.sa_handler != SIG_DFL)) {
+      sigaction(signal_number, &old, nullptr);
+      handled.installed = false;
+    }
   }
+  sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
 }
 
 void Uninstall() {

@@ -2,6 +2,7 @@
 #include "e2e/charset_screen.h"
 
 #include <string>
+#include <string_view>
 
 #include "screen/cp866.h"
 
@@ -11,7 +12,7 @@ char32_t ShownInCharset(char32_t ch, zim::Charset charset) {
   if (ch < 0x80 || !zim::IsSingleByte(charset)) return ch;
   const int code = zim::UnicodeToCp866(ch);
   if (code < 0) return ch;
-  const std::string& sent = zim::GlyphsFor(charset)[static_cast<std::size_t>(code)];
+  const std::string_view sent = zim::GlyphsFor(charset)[static_cast<std::size_t>(code)];
   return zim::CharacterOfByte(charset, static_cast<uint8_t>(sent.at(0)));
 }
 
