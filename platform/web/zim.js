@@ -904,7 +904,7 @@
     const command = commandOfForm();
     panel.dataset.answered = "true";
     if (!command.words) {
-      noAnswer(command.missing || command.invalid, command.invalid ? "error" : "note");
+      noAnswer(command.missing, "note");
       return;
     }
     const answer = runCommand(command.words);
