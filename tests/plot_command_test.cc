@@ -170,7 +170,9 @@ TEST(PlotCommandTest, TheAstablesRingsAreTheR2OnEitherSideOfTheOneNeeded) {
       // Far beyond the range: it is widened to the rings.
       {{"--r1", "1k", "--c", "1u", "--freq", "1", "--r-range", "1k..10k"}, {"750000", "680000"}, "to 750 kOhm"},
       // From one's own values.
-      {{"--r1", "1k", "--c", "100n", "--freq", "1k", "--r-values", "1k 4k7 10k 22k"}, {"10000", "4700"}, ""},
+      {{"--r1", "1k", "--c", "100n", "--freq", "1k", "--r-values", "1k 4k7 10k 22k"},
+       {"10000", "4700"},
+       "the nearest values on hand: 10 kOhm"},
       // R1 alone gives 144.3 Hz at most: no R2 is near 1 kHz.
       {{"--r1", "100k", "--c", "100n", "--freq", "1k"}, {}, "no R2 gives it, R1 alone gives at most 144.3 Hz"},
   };
